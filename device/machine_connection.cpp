@@ -1,0 +1,186 @@
+#include "device/machine_connection.h"
+
+#include "device/link_messages.h"
+#include "device/link_test.h"
+
+namespace qiru {
+
+namespace {
+
+// The machine link takes no device identifier: it watches every CH375
+// device and sorts the notices out by testing its own machine.
+constexpr std::string_view kAnyDevice = "";
+
+}  // namespace
+
+MachineConnection::MachineConnection(Ch375Library& library, Clock& clock, MessageService& messages,
+                                     MachineLabels& labels)
+    : library_(library),
+      clock_(clock),
+      messages_(messages),
+      labels_(labels),
+      plugLocks_{ClockLock(clock), ClockLock(clock)} {
+  for (const int side : {kRedSide, kBlueSide}) link(side).deviceIndex = deviceIndexOf(side);
+}
+
+MachineConnection::~MachineConnection() {
+  for (const int side : {kRedSide, kBlueSide}) {
+    library_.setDeviceNotify(link(side).deviceIndex, kAnyDevice, {});
+    library_.setIntRoutine(link(side).deviceIndex, {});
+  }
+}
+
+void MachineConnection::initialise() {
+  if (initialised_.exchange(true)) return;
+  for (KeyReportQueue& queue : queues_) queue.reset();
+  connect();
+}
+
+void MachineConnection::connect() {
+  for (const int side : {kRedSide, kBlueSide}) {
+    MachineLink& machine = link(side);
+    {
+      std::lock_guard guard(plugLocks_[sideSlot(side)]);
+      machine.handle = kCh375InvalidHandle;
+    }
+    // Not under the side's lock: replacing a routine waits for a call of
+    // the old one, which may be waiting for that lock.
+    const auto plugRoutine = [this, side](std::uint32_t status) { onPlugNotice(side, status); };
+    if (library_.setDeviceNotify(machine.deviceIndex, kAnyDevice, plugRoutine) == 0) {
+      showPlugMonitorFailed(messages_, side);
+      continue;
+    }
+    std::lock_guard guard(plugLocks_[sideSlot(side)]);
+    // An arrival notice may have opened the machine meanwhile.
+    if (machine.handle == kCh375InvalidHandle) {
+      machine.machineNumber = 0;
+      machine.secondNumber = 0;
+      machine.handle = library_.openDevice(machine.deviceIndex);
+    }
+    if (machine.handle != kCh375InvalidHandle) onArrival(side);
+  }
+}
+
+void MachineConnection::onPlugNotice(int side, std::uint32_t status) {
+  std::lock_guard guard(plugLocks_[sideSlot(side)]);
+  if (status == kCh375DeviceArrived) {
+    onArrival(side);
+  } else if (status == kCh375DeviceRemoved) {
+    onRemoval(side);
+  }
+}
+
+void MachineConnection::onArrival(int side) {
+  MachineLink& machine = link(side);
+  for (int attempt = 0; attempt < kOpenAttempts && machine.handle == kCh375InvalidHandle; ++attempt) {
+    machine.handle = library_.openDevice(machine.deviceIndex);
+    clock_.sleepFor(kOpenRetryWaitMs);
+  }
+  if (machine.handle == kCh375InvalidHandle) {
+    resetSide(side);
+    return;
+  }
+  library_.setTimeout(machine.deviceIndex, kDeviceTimeoutMs, kDeviceTimeoutMs);
+  // A machine that keeps failing stays open: it may still send keys.
+  if (const LinkTestResult result = linkCheck(library_, clock_, machine.deviceIndex);
+      result != LinkTestResult::Answers) {
+    showConnectionError(messages_, side, result);
+  }
+  installInterruptRoutine(side);
+  refreshMachineLabels();
+}
+
+void MachineConnection::onRemoval(int side) {
+  MachineLink& machine = link(side);
+  if (machine.handle == kCh375InvalidHandle) return;
+  if (linkTest(library_, machine.deviceIndex) == LinkTestResult::Answers) {
+    refreshMachineLabels();
+    return;
+  }
+  library_.closeDevice(machine.deviceIndex);
+  machine.handle = kCh375InvalidHandle;
+  resetSide(side);
+}
+
+void MachineConnection::installInterruptRoutine(int side) {
+  const auto routine = [this, side](const std::uint8_t* data) { onInterrupt(side, data); };
+  if (const Ch375Result result = library_.setIntRoutine(link(side).deviceIndex, routine); result == 0) {
+    showStatusError(messages_, side, result);
+  }
+}
+
+void MachineConnection::onInterrupt(int side, const std::uint8_t* data) noexcept {
+  // Stamped first, so that chord capture merges by arrival time however
+  // late the reader thread gets to the report.
+  const std::int64_t arrivedMs = clock_.nowMs();
+  const int length = data[0];
+  link(side).lastReportLength.store(length, std::memory_order_relaxed);
+  if (length < kMinKeyReportLength) return;
+  queue(side).push(data, arrivedMs);
+}
+
+void MachineConnection::resetSide(int side) {
+  MachineLink& machine = link(side);
+  machine.machineNumber = 0;
+  machine.lastReportLength = 0;
+  machine.secondNumber = 0;
+  queue(side).reset();
+  refreshMachineLabels();
+}
+
+void MachineConnection::takeNumbersFromQueue(int side) {
+  if (simulated(side)) return;
+  link(side).machineNumber = queue(side).machineNumber();
+  link(side).secondNumber = queue(side).secondNumber();
+}
+
+void MachineConnection::refreshMachineLabels() {
+  std::lock_guard lock(labelsMutex_);
+  for (const int side : {kRedSide, kBlueSide}) takeNumbersFromQueue(side);
+  for (const int side : {kRedSide, kBlueSide}) {
+    const std::int32_t number = machineNumber(side);
+    if (number != shownNumbers_[sideSlot(side)]) {
+      labels_.showMachineNumber(side, number);
+      shownNumbers_[sideSlot(side)] = number;
+    }
+  }
+  for (const int side : {kRedSide, kBlueSide}) {
+    const Ch375Handle current = handle(side);
+    if (current != shownHandles_[sideSlot(side)]) {
+      labels_.showConnected(side, current != kCh375InvalidHandle);
+      shownHandles_[sideSlot(side)] = current;
+    }
+  }
+}
+
+void MachineConnection::clearReportQueues() {
+  for (KeyReportQueue& queue : queues_) queue.reset();
+}
+
+void MachineConnection::forgetMachineNumbers() {
+  for (MachineLink& machine : links_) machine.machineNumber = 0;
+}
+
+void MachineConnection::simulateMachine2(bool on) {
+  std::lock_guard lock(labelsMutex_);
+  machine2Simulated_ = on;
+  if (!on) takeNumbersFromQueue(kBlueSide);
+}
+
+Ch375Handle MachineConnection::handle(int side) const {
+  return simulated(side) ? kSimulatedHandle : link(side).handle.load();
+}
+
+std::int32_t MachineConnection::machineNumber(int side) const {
+  return simulated(side) ? kSimulatedMachineNumber : link(side).machineNumber.load();
+}
+
+std::int32_t MachineConnection::secondNumber(int side) const {
+  return simulated(side) ? kSimulatedSecondNumber : link(side).secondNumber.load();
+}
+
+std::int32_t MachineConnection::lastReportLength(int side) const {
+  return simulated(side) ? kSimulatedReportLength : link(side).lastReportLength.load(std::memory_order_relaxed);
+}
+
+}  // namespace qiru
