@@ -1,8 +1,10 @@
 #include "history/side_measures.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "device/side.h"
+#include "materials/material_line_check.h"
 
 namespace qiru {
 namespace {
@@ -91,7 +93,7 @@ SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
     } else if (endedFor(entry, side)) {
       const bool timedOut = entry.end == EntryEnd::TimedOut;
       m.timedOut += timedOut ? 1 : 0;
-      m.missed.push_back({entry.position, entry.text, entry.code, timedOut});
+      if (entryCanBePractised(entry.text, entry.code)) m.missed.push_back({entry.position, entry.text, entry.code, timedOut});
     }
   }
   m.wrongChords = m.chords - m.answerChords;
@@ -103,7 +105,8 @@ SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
   for (const EntryTime& entry : answered) times.push_back(entry.answerMs);
   m.medianAnswerMs = median(times);
   m.speedSteps = speedSteps(answered, endedAt, m.playingMs);
-  m.slowest = answered;
+  std::copy_if(answered.begin(), answered.end(), std::back_inserter(m.slowest),
+               [](const EntryTime& entry) { return entryCanBePractised(entry.text, entry.code); });
   std::stable_sort(m.slowest.begin(), m.slowest.end(),
                    [](const EntryTime& a, const EntryTime& b) { return a.answerMs > b.answerMs; });
   if (m.slowest.size() > kSlowestEntriesShown) m.slowest.resize(kSlowestEntriesShown);
