@@ -5,6 +5,7 @@
 
 #include "device/side.h"
 #include "materials/material_line_check.h"
+#include "support/utf8_text.h"
 
 namespace qiru {
 namespace {
@@ -68,11 +69,7 @@ std::string_view sideResultName(SideResult result) {
   return "draw";
 }
 
-std::int32_t characterCount(std::string_view utf8) {
-  // Every character has exactly one byte that is not a continuation byte (10xxxxxx).
-  return static_cast<std::int32_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
-}
+std::int32_t characterCount(std::string_view utf8) { return utf8CharacterCount(utf8); }
 
 SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
   SideMeasures m;
