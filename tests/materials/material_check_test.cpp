@@ -183,10 +183,14 @@ TEST(MaterialCheck, FilesThatCannotBeMaterialsAreRefusedWithTheFirstLineAtFault)
   for (const Case& c : cases) {
     const MaterialCheck check = checkMaterialBytes(c.bytes);
     EXPECT_EQ(check.refusal, c.refusal) << c.name;
-    if (c.line != kAnyLine) EXPECT_EQ(check.refusalLine, c.line) << c.name;
+    if (c.line != kAnyLine) {
+      EXPECT_EQ(check.refusalLine, c.line) << c.name;
+    }
     EXPECT_TRUE(check.bankBytes.empty()) << c.name;
     EXPECT_FALSE(check.usableAsItIs()) << c.name;
-    if (!c.text.empty()) EXPECT_EQ(refusalText(check), c.text) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_EQ(refusalText(check), c.text) << c.name;
+    }
   }
 }
 
