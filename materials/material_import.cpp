@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "materials/material_check_text.h"
 #include "materials/md5.h"
@@ -96,7 +97,7 @@ ImportOutcome importMaterial(QuestionBank& bank, const std::filesystem::path& ch
   if (!hasMaterialName(chosen)) return refuse(messages, kNotATextFileName);
   MaterialCheck check = checkMaterialFile(chosen);
   if (check.refused()) return refuseMaterial(messages, chosen, std::move(check));
-  const std::string material = std::move(check.bankBytes);
+  const std::string material = std::exchange(check.bankBytes, {});
   const std::filesystem::path target = bank.userFolder() / chosen.filename();
   std::error_code error;
   if (std::filesystem::exists(target, error)) {
