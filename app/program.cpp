@@ -7,12 +7,14 @@
 #include <QSettings>
 #include <QMessageBox>
 #include <QShortcut>
+#include <algorithm>
 #include <utility>
 
 #include "app/keyboard_layout.h"
 #include "app/keyboard_prompts.h"
 #include "app/single_instance.h"
 #include "device/side.h"
+#include "materials/bank_edits.h"
 #include "materials/material_import.h"
 #include "materials/utf8_path.h"
 #include "steno/builtin_scheme.h"
@@ -72,6 +74,7 @@ void Program::installWindowHandlers() {
   });
   model_.setHandler(Control::按钮_选择, EventKind::Clicked, [this](const ui::ControlEvent&) { chooseAndImport(); });
   model_.setHandler(Control::组合框_素材, EventKind::SelectionChanged, [this](const ui::ControlEvent&) { onMaterialChosen(); });
+  materialMenu_ = new MaterialMenu(*this, window_);
 }
 
 void Program::installStopKeys() {
@@ -111,10 +114,12 @@ void Program::fillMaterialBox() {
   }
 }
 
-std::filesystem::path Program::selectedMaterial() const {
+std::filesystem::path Program::selectedMaterial() const { return bank_.pathOf(selectedItemValue()); }
+
+std::int32_t Program::selectedItemValue() const {
   const ui::ControlState box = model_.state(Control::组合框_素材);
-  if (box.currentItem < 0 || box.currentItem >= static_cast<int>(box.comboItems.size())) return {};
-  return bank_.pathOf(box.comboItems[static_cast<std::size_t>(box.currentItem)].value);
+  if (box.currentItem < 0 || box.currentItem >= static_cast<int>(box.comboItems.size())) return 0;
+  return box.comboItems[static_cast<std::size_t>(box.currentItem)].value;
 }
 
 void Program::selectItemValue(std::int32_t itemValue) {
@@ -192,6 +197,49 @@ void Program::importChosen(const std::filesystem::path& chosen) {
   if (outcome.kind == ImportOutcome::Kind::Added || outcome.kind == ImportOutcome::Kind::Selected) {
     selectItemValue(outcome.itemValue);
   }
+}
+
+void Program::renameSelectedMaterial(const std::string& newName) {
+  if (engine_.state() != MatchState::Idle) return;
+  const std::int32_t itemValue = selectedItemValue();
+  const BankEdit edit = renameUserMaterial(bank_, itemValue, newName);
+  if (!edit.done) return tellRefusal(edit.refusal);
+  std::vector<ui::ComboItem> items = model_.get(Control::组合框_素材, &ui::ControlState::comboItems);
+  for (ui::ComboItem& item : items) {
+    if (item.value == itemValue) item.text = bank_.materials()[static_cast<std::size_t>(itemValue - 1)].displayName;
+  }
+  model_.setComboItems(Control::组合框_素材, items);
+  selectItemValue(itemValue);
+}
+
+void Program::deleteSelectedMaterial() {
+  if (engine_.state() != MatchState::Idle) return;
+  const std::int32_t itemValue = selectedItemValue();
+  if (!bank_.isUserMaterial(itemValue)) return tellRefusal(std::string(kOnlyUserMaterials));
+  MessageRequest question;
+  question.caption = std::string(kDeleteCaption);
+  question.text = deleteQuestion(bank_, itemValue);
+  question.buttons = MessageButtons::YesNo;
+  question.icon = MessageIcon::Question;
+  if (messages_.show(question) != AnswerYes) return;
+  const BankEdit edit = deleteUserMaterial(bank_, itemValue);
+  if (!edit.done) return tellRefusal(edit.refusal);
+  std::vector<ui::ComboItem> items = model_.get(Control::组合框_素材, &ui::ControlState::comboItems);
+  const auto gone = std::find_if(items.begin(), items.end(), [&](const ui::ComboItem& item) { return item.value == itemValue; });
+  // The item that took its place is chosen, or the one before it at the end of the box.
+  const auto place = static_cast<int>(gone - items.begin());
+  if (gone != items.end()) items.erase(gone);
+  model_.setComboItems(Control::组合框_素材, items);
+  model_.setCurrentItem(Control::组合框_素材, items.empty() ? -1 : std::min(place, static_cast<int>(items.size()) - 1));
+  onMaterialChosen();
+}
+
+void Program::tellRefusal(const std::string& refusal) {
+  MessageRequest request;
+  request.caption = std::string(kBankEditCaption);
+  request.text = refusal;
+  request.icon = MessageIcon::Error;
+  messages_.show(request);
 }
 
 void Program::showKeyboardLayout() {

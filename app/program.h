@@ -6,6 +6,7 @@
 // scheme. Everything the window's handlers reach lives here; stop() ends
 // every thread before anything goes away.
 
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/bot_report_in.h"
 #include "app/command_line.h"
 #include "app/keyboard_machine.h"
+#include "app/material_menu.h"
 #include "app/opponent_bot.h"
 #include "app/usb_machines.h"
 #include "device/virtual/virtual_ch375.h"
@@ -41,7 +43,10 @@ class Program {
   // chooseMachineBackend decided (without an error).
   Program(ui::ControlModel& model, ui::qt::MainWindow& window, MessageService& messages, const AppOptions& options,
           const std::filesystem::path& bankFolder, MachineBackend machines);
-  ~Program() { stop(); }
+  ~Program() {
+    stop();
+    delete materialMenu_.data();
+  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -55,9 +60,18 @@ class Program {
   QuestionBank& bank() { return bank_; }
   // The material box's current item, as a file; empty when none.
   std::filesystem::path selectedMaterial() const;
+  // The import button: its file dialog, then the import of the chosen file.
+  void chooseAndImport();
   // The import of a chosen file, as the import button does it after its
   // dialog.
   void importChosen(const std::filesystem::path& chosen);
+  // The material box's current item value; 0 when none.
+  std::int32_t selectedItemValue() const;
+  // The chosen material (one in 6.用户赛题) renamed to the name typed, or
+  // deleted after a question; the material box follows, and a refusal is
+  // told in a box.
+  void renameSelectedMaterial(const std::string& newName);
+  void deleteSelectedMaterial();
   // Selects the material of that item value in the material box.
   void selectItemValue(std::int32_t itemValue);
   // The virtual library of the keyboard machine and the bots.
@@ -76,8 +90,8 @@ class Program {
   void fillMaterialBox();
   void startMachines(const AppOptions& options, MachineSource machines);
   void onMaterialChosen();
-  void chooseAndImport();
   void showKeyboardLayout();
+  void tellRefusal(const std::string& refusal);
 
   ui::ControlModel& model_;
   ui::qt::MainWindow& window_;
@@ -100,6 +114,8 @@ class Program {
   std::unique_ptr<OpponentBot> red_;
   std::unique_ptr<OpponentBot> blue_;
   std::unique_ptr<BotReportIn> blueReportsIn_;  // the bot beside the keyboard player
+  // A child of the window, gone with the program: it calls into it.
+  QPointer<MaterialMenu> materialMenu_;
   bool stopped_ = false;
 };
 

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "materials/material_check.h"
 #include "materials/material_set.h"
 #include "materials/md5.h"
+#include "support/text_encoding.h"
 
 namespace qiru {
 namespace {
@@ -51,6 +53,22 @@ void BM_ParseDistinctLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseDistinctLines)->Arg(25'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The material checker on an import of a file near the 16 MB limit, on the
+// window's thread: as GBK (kept byte for byte) and as UTF-8 (converted).
+void BM_CheckMaterial(benchmark::State& state) {
+  const bool utf8 = state.range(0) != 0;
+  const std::string text = distinctLines(400'000);
+  const std::string bytes = utf8 ? text : utf8ToGbk(text);
+  for (auto _ : state) {
+    const MaterialCheck check = checkMaterialBytes(bytes);
+    if (check.refused() || check.entries != 400'000) state.SkipWithError("the material was not accepted whole");
+    benchmark::DoNotOptimize(check.bankBytes.size());
+  }
+  state.SetLabel(utf8 ? "UTF-8" : "GBK");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_CheckMaterial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The answer check on the match worker, once per struck chord: the decoded
 // output is no code of the material, the chord's code text is.

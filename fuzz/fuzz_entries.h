@@ -17,6 +17,8 @@ using FuzzEntry = void (*)(std::span<const std::uint8_t> bytes);
 
 // A material file's bytes (GBK) read and parsed for a match.
 void materialParser(std::span<const std::uint8_t> bytes);
+// A material file's bytes (GBK, UTF-8 or anything) checked for an import.
+void materialChecker(std::span<const std::uint8_t> bytes);
 // A fingering scheme text (GBK) loaded with the built-in dictionary.
 void schemeLoader(std::span<const std::uint8_t> bytes);
 // A syllable dictionary block, and the same bytes as a compressed block.
@@ -39,7 +41,8 @@ struct NamedFuzzEntry {
 };
 
 inline constexpr NamedFuzzEntry kFuzzEntries[] = {
-    {"material_parser", materialParser}, {"scheme_loader", schemeLoader},
+    {"material_parser", materialParser}, {"material_checker", materialChecker},
+    {"scheme_loader", schemeLoader},
     {"dictionary_block", dictionaryBlock}, {"hash_index", hashIndexForm},
     {"text_pool", textPoolForm},         {"report_log", reportLog},
     {"chord_notation", chordNotation},   {"interrupt_stream", interruptStream},

@@ -1,8 +1,11 @@
 #include "history/side_measures.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "device/side.h"
+#include "materials/material_line_check.h"
+#include "support/utf8_text.h"
 
 namespace qiru {
 namespace {
@@ -66,11 +69,7 @@ std::string_view sideResultName(SideResult result) {
   return "draw";
 }
 
-std::int32_t characterCount(std::string_view utf8) {
-  // Every character has exactly one byte that is not a continuation byte (10xxxxxx).
-  return static_cast<std::int32_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
-}
+std::int32_t characterCount(std::string_view utf8) { return utf8CharacterCount(utf8); }
 
 SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
   SideMeasures m;
@@ -91,7 +90,7 @@ SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
     } else if (endedFor(entry, side)) {
       const bool timedOut = entry.end == EntryEnd::TimedOut;
       m.timedOut += timedOut ? 1 : 0;
-      m.missed.push_back({entry.position, entry.text, entry.code, timedOut});
+      if (entryCanBePractised(entry.text, entry.code)) m.missed.push_back({entry.position, entry.text, entry.code, timedOut});
     }
   }
   m.wrongChords = m.chords - m.answerChords;
@@ -103,7 +102,8 @@ SideMeasures measureSide(const PlayedRound& round, std::int32_t side) {
   for (const EntryTime& entry : answered) times.push_back(entry.answerMs);
   m.medianAnswerMs = median(times);
   m.speedSteps = speedSteps(answered, endedAt, m.playingMs);
-  m.slowest = answered;
+  std::copy_if(answered.begin(), answered.end(), std::back_inserter(m.slowest),
+               [](const EntryTime& entry) { return entryCanBePractised(entry.text, entry.code); });
   std::stable_sort(m.slowest.begin(), m.slowest.end(),
                    [](const EntryTime& a, const EntryTime& b) { return a.answerMs > b.answerMs; });
   if (m.slowest.size() > kSlowestEntriesShown) m.slowest.resize(kSlowestEntriesShown);

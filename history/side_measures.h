@@ -17,12 +17,15 @@
 // - accuracyPercent: answerChords ÷ chords × 100 (0 without chords);
 // - answer time: from an entry shown to the side's answer; the median of
 //   all answered entries (the mean of the middle two for an even count) and
-//   the five slowest, slowest first;
+//   the five slowest, slowest first, of the entries the material checker
+//   accepts (material_line_check.h);
 // - speed over time: for each 10-second step from the round's start, the
 //   characters of the entries answered in that step ÷ the step's minutes
 //   (the last step may be shorter, up to the end of the playing time);
 // - missed: entries timed out, and in the shared-entry modes entries the
-//   rival took, with the code that answers them.
+//   rival took, with the code that answers them; only entries the material
+//   checker accepts, as these two lists are the codes offered as practice
+//   and a code that no chord can strike must never be among them.
 
 #include <cstdint>
 #include <string>

@@ -10,6 +10,8 @@ namespace {
 constexpr std::string_view kFullWidthSpace = "\u3000";
 constexpr std::string_view kFullWidthColon = "\uFF1A";
 
+}  // namespace
+
 std::string_view trimSpaces(std::string_view text) {
   while (true) {
     if (text.starts_with(' ')) {
@@ -26,7 +28,13 @@ std::string_view trimSpaces(std::string_view text) {
   }
 }
 
-// Spaces go, the full-width colon becomes ":".
+std::optional<MaterialLine> readMaterialLine(std::string_view line, const ChordCodec& codec) {
+  const auto columns = splitAt(line, "\t");
+  if (columns.size() < 2) return std::nullopt;
+  return MaterialLine{std::string(trimSpaces(columns[0])), normaliseCode(columns[1], codec),
+                      columns.size() > 2 ? std::string(columns[2]) : std::string()};
+}
+
 std::string plainCode(std::string_view code) {
   std::string plain;
   plain.reserve(code.size());
@@ -42,15 +50,6 @@ std::string plainCode(std::string_view code) {
     }
   }
   return plain;
-}
-
-}  // namespace
-
-std::optional<MaterialLine> readMaterialLine(std::string_view line, const ChordCodec& codec) {
-  const auto columns = splitAt(line, "\t");
-  if (columns.size() < 2) return std::nullopt;
-  return MaterialLine{std::string(trimSpaces(columns[0])), normaliseCode(columns[1], codec),
-                      columns.size() > 2 ? std::string(columns[2]) : std::string()};
 }
 
 std::string normaliseCode(std::string_view code, const ChordCodec& codec) {

@@ -19,6 +19,10 @@ struct MaterialLine {
   std::string note;  // column 3 as written; "" when there is none
 };
 
+// Column 1 as an entry's text: without its leading and trailing spaces
+// (ASCII or full-width).
+std::string_view trimSpaces(std::string_view text);
+
 // The columns of a line; none when it has fewer than two.
 std::optional<MaterialLine> readMaterialLine(std::string_view line, const ChordCodec& codec);
 
@@ -31,6 +35,10 @@ std::string normaliseCode(std::string_view code, const ChordCodec& codec);
 // Whether a normalised code can be keyed: every chord names its hands with
 // a colon.
 bool isValidCode(std::string_view code);
+
+// Column 2 with every space (ASCII or full-width) removed and the
+// full-width colon read as ":", chords otherwise as written.
+std::string plainCode(std::string_view code);
 
 // How many chords a normalised code holds.
 std::int32_t chordCountOf(std::string_view code);

@@ -6,6 +6,21 @@
 #include "materials/md5_digest.h"
 
 namespace qiru {
+namespace {
+
+std::string finishedHex(Md5Digest& context) {
+  Md5Bytes digest;
+  if (!context.finish(digest)) return {};
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (std::uint8_t byte : digest) {
+    hex += kHexDigits[byte >> 4];
+    hex += kHexDigits[byte & 0x0F];
+  }
+  return hex;
+}
+
+}  // namespace
 
 std::size_t md5ChunkBytes(std::uintmax_t fileBytes) {
   constexpr std::uintmax_t kMiB = 1 << 20;
@@ -29,15 +44,13 @@ std::string fileMd5(const std::filesystem::path& path) {
     context.update({reinterpret_cast<const std::uint8_t*>(chunk.get()), static_cast<std::size_t>(in.gcount())});
   }
   if (in.bad()) return {};
-  Md5Bytes digest;
-  if (!context.finish(digest)) return {};
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (std::uint8_t byte : digest) {
-    hex += kHexDigits[byte >> 4];
-    hex += kHexDigits[byte & 0x0F];
-  }
-  return hex;
+  return finishedHex(context);
+}
+
+std::string bytesMd5(std::string_view bytes) {
+  Md5Digest context;
+  context.update({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return finishedHex(context);
 }
 
 }  // namespace qiru

@@ -1,10 +1,12 @@
 #pragma once
-// The MD5 digest (RFC 1321) of a whole file, with which an import tells an
-// identical material from a different one of the same name.
+// The MD5 digest (RFC 1321) of a whole file, or of the bytes an import
+// would write, with which an import tells an identical material from a
+// different one of the same name.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qiru {
 
@@ -15,5 +17,8 @@ std::size_t md5ChunkBytes(std::uintmax_t fileBytes);
 // The digest as 32 upper-case hexadecimal digits; "" when the file cannot
 // be read to its end.
 std::string fileMd5(const std::filesystem::path& path);
+
+// The digest of bytes at hand, written as fileMd5 writes it.
+std::string bytesMd5(std::string_view bytes);
 
 }  // namespace qiru

@@ -41,10 +41,13 @@ std::string displayNameOf(const std::filesystem::path& relativePath) {
   return name;
 }
 
+std::string userMaterialDisplayName(const std::filesystem::path& fileName) {
+  return std::string(kUserFolderName) + "-" + utf8Of(fileName.stem());
+}
+
 std::filesystem::path QuestionBank::userFolder() const { return folder_ / pathFromUtf8(kUserFolderName); }
 
 void QuestionBank::scanQuestionBank(const std::function<void()>& serveMessages) {
-  materials_.clear();
   std::vector<std::filesystem::path> files;
   std::vector<std::filesystem::path> folders{folder_};
   while (!folders.empty()) {
@@ -70,6 +73,8 @@ void QuestionBank::scanQuestionBank(const std::function<void()>& serveMessages) 
     sorted.emplace_back(SortKey{std::move(gbk), std::move(utf8)}, std::move(file));
   }
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::lock_guard hold(mutex_);
+  materials_.clear();
   materials_.reserve(sorted.size());
   for (auto& [key, path] : sorted) {
     materials_.push_back({path, displayNameOf(path.lexically_relative(folder_))});
@@ -77,19 +82,37 @@ void QuestionBank::scanQuestionBank(const std::function<void()>& serveMessages) 
 }
 
 std::filesystem::path QuestionBank::pathOf(std::int32_t itemValue) const {
+  std::lock_guard hold(mutex_);
   if (itemValue < 1 || itemValue > count()) return {};
   return materials_[static_cast<std::size_t>(itemValue - 1)].path;
 }
 
 std::int32_t QuestionBank::itemValueOf(const std::filesystem::path& path) const {
+  std::lock_guard hold(mutex_);
   const auto found = std::find_if(materials_.begin(), materials_.end(),
                                   [&](const BankMaterial& material) { return material.path == path; });
   return found == materials_.end() ? 0 : static_cast<std::int32_t>(found - materials_.begin()) + 1;
 }
 
 std::int32_t QuestionBank::add(std::filesystem::path path, std::string displayName) {
+  std::lock_guard hold(mutex_);
   materials_.push_back({std::move(path), std::move(displayName)});
   return count();
+}
+
+bool QuestionBank::isUserMaterial(std::int32_t itemValue) const {
+  const std::filesystem::path path = pathOf(itemValue);
+  return !path.empty() && path.parent_path() == userFolder();
+}
+
+void QuestionBank::rename(std::int32_t itemValue, std::filesystem::path path, std::string displayName) {
+  std::lock_guard hold(mutex_);
+  if (itemValue < 1 || itemValue > count()) return;
+  materials_[static_cast<std::size_t>(itemValue - 1)] = {std::move(path), std::move(displayName)};
+}
+
+void QuestionBank::remove(std::int32_t itemValue) {
+  rename(itemValue, {}, {});
 }
 
 }  // namespace qiru

@@ -2,10 +2,13 @@
 // The question bank: the folder of match materials beside the program, and
 // the list of every file in it that the material combo box offers. Item k
 // of the combo box stands for material k of the list (its item value).
+// The list changes on the window's thread only (scan, import, rename,
+// delete); a match start reads a path from another thread, through pathOf.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,11 @@ struct BankMaterial {
 // ("6.用户赛题/Lesson1.txt" shows as "6.用户赛题-lesson1").
 std::string displayNameOf(const std::filesystem::path& relativePath);
 
+// The name of a material put into the user folder this session: it keeps
+// the letter case of its file name until the next scan lists it as the bank
+// shows every file ("Lesson1.txt" shows as "6.用户赛题-Lesson1").
+std::string userMaterialDisplayName(const std::filesystem::path& fileName);
+
 class QuestionBank {
  public:
   explicit QuestionBank(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -44,7 +52,8 @@ class QuestionBank {
   // Every material, item value k at index k - 1.
   const std::vector<BankMaterial>& materials() const { return materials_; }
   std::int32_t count() const { return static_cast<std::int32_t>(materials_.size()); }
-  // The file behind an item value; empty outside 1..count().
+  // The file behind an item value; empty outside 1..count() and for a
+  // material that was deleted.
   std::filesystem::path pathOf(std::int32_t itemValue) const;
   // The item value of the material at exactly this path; 0 when unlisted.
   std::int32_t itemValueOf(const std::filesystem::path& path) const;
@@ -52,8 +61,20 @@ class QuestionBank {
   // Lists one more material at the end; returns its item value.
   std::int32_t add(std::filesystem::path path, std::string displayName);
 
+  // Whether the material lies directly in the user folder: those are the
+  // ones the window may rename and delete, never the others.
+  bool isUserMaterial(std::int32_t itemValue) const;
+  // The material's file has a new name; its item value stays.
+  void rename(std::int32_t itemValue, std::filesystem::path path, std::string displayName);
+  // The material's file is gone: its item value stands for no file any
+  // more, and the values of the others stay as they are.
+  void remove(std::int32_t itemValue);
+
  private:
   std::filesystem::path folder_;
+  // Guards the list against a match start reading a path while the
+  // window's thread changes it.
+  mutable std::mutex mutex_;
   std::vector<BankMaterial> materials_;
 };
 

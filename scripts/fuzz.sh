@@ -16,7 +16,7 @@ esac
 . "$root/scripts/compiler-cache.sh"
 
 build="$root/build/fuzz"
-fuzzers=(material_parser scheme_loader dictionary_block hash_index text_pool report_log chord_notation interrupt_stream)
+fuzzers=(material_parser material_checker scheme_loader dictionary_block hash_index text_pool report_log chord_notation interrupt_stream)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQIRU_FUZZ=ON -DQIRU_SANITIZE=address,undefined -DQIRU_BUILD_BENCHMARKS=OFF >/dev/null
@@ -26,7 +26,7 @@ cmake --build "$build" -j "$(nproc)" --target qiru-fuzz-seeds "${fuzzers[@]/%/_f
 # The data files each fuzzer starts from, beside its own seeds.
 data_seeds() {
   case "$1" in
-    material_parser) echo "$root/data/比赛题库" ;;
+    material_parser | material_checker) echo "$root/data/比赛题库" ;;
     scheme_loader) echo "$root/data/fingering_scheme.txt" ;;
     dictionary_block) echo "$root/data/syllable_dictionary.bin" ;;
   esac

@@ -14,6 +14,7 @@
 #include "device/machine_connection.h"
 #include "device/virtual/chord_player.h"
 #include "tests/app/program_window.h"
+#include "tests/materials/material_lines.h"
 
 namespace qiru::app {
 namespace {
@@ -59,7 +60,7 @@ TEST(KeyboardMachineTest, ImportedMaterialIsListedAndSelected) {
   ProgramWindow w;
   QTemporaryDir source;
   const std::filesystem::path chosen = source.path().toStdString() + "/Lesson1.txt";
-  std::ofstream(chosen) << "\xE5\x85\xAB\tBA:\r\n";  // 八
+  std::ofstream(chosen) << kFiveWords;
   w.program.importChosen(chosen);
   const ui::ControlState box = w.model.state(ui::Control::组合框_素材);
   ASSERT_EQ(box.comboItems.size(), 1u);

@@ -21,7 +21,9 @@
 #include <QTimer>
 #include <fstream>
 
+#include "support/text_encoding.h"
 #include "tests/app/program_window.h"
+#include "tests/materials/material_lines.h"
 
 namespace qiru::app {
 namespace {
@@ -161,38 +163,6 @@ TEST_F(RememberedOptions, TheCommandLinesMatchOptionsWin) {
   EXPECT_EQ(last.w.program.selectedMaterial().filename(), "Beta.txt");
 }
 
-// Opens the import dialog with the window's button, notes the folder it
-// shows, and picks `file` in it (or cancels when empty). The dialog reads
-// its folder on a thread of its own: the pick is tried again until taken,
-// and given up (cancelled) after a while, so that a fault fails, not hangs.
-constexpr int kDialogPatienceMs = 10000;
-
-QString importThroughDialog(ProgramWindow& w, const QString& file) {
-  QString shown;
-  QElapsedTimer waited;
-  waited.start();
-  auto* look = new QTimer(&w.window);
-  QObject::connect(look, &QTimer::timeout, look, [&] {
-    QFileDialog* dialog = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (auto* found = qobject_cast<QFileDialog*>(top); found != nullptr && found->isVisible()) dialog = found;
-    }
-    if (dialog == nullptr) return;
-    if (shown.isEmpty()) shown = QDir(dialog->directory()).absolutePath();
-    if (file.isEmpty() || waited.elapsed() > kDialogPatienceMs) {
-      dialog->reject();
-    } else {
-      // The file's whole path typed into the name box, then Open.
-      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file);
-      static_cast<QDialog*>(dialog)->accept();
-    }
-  });
-  look->start(20);
-  QTest::mouseClick(w.widget<QPushButton>(Control::按钮_选择), Qt::LeftButton);
-  delete look;
-  return shown;
-}
-
 TEST_F(RememberedOptions, TheImportDialogOpensAtHomeThenWhereTheLastImportCameFrom) {
   QTemporaryDir home;
   const QByteArray realHome = qgetenv("HOME");
@@ -200,15 +170,15 @@ TEST_F(RememberedOptions, TheImportDialogOpensAtHomeThenWhereTheLastImportCameFr
   const QString source = home.path() + QStringLiteral("/lessons");
   QDir().mkpath(source);
   const QString lesson = source + QStringLiteral("/Lesson1.txt");
-  std::ofstream(lesson.toStdString()) << "\xB0\xCB\tBA:\r\n";
+  std::ofstream(lesson.toStdString()) << utf8ToGbk(kFiveWords);
 
   Session run(bank);
-  EXPECT_EQ(importThroughDialog(run.w, lesson), QDir(home.path()).absolutePath()) << "the home folder first";
+  EXPECT_EQ(run.w.importThroughDialog(lesson), QDir(home.path()).absolutePath()) << "the home folder first";
   EXPECT_TRUE(waitFor([&] { return run.materials()->currentText().endsWith(QStringLiteral("Lesson1")); }))
       << run.materials()->currentText().toStdString();
-  EXPECT_EQ(importThroughDialog(run.w, {}), source) << "the folder of the last import";
+  EXPECT_EQ(run.w.importThroughDialog({}), source) << "the folder of the last import";
   QDir(source).removeRecursively();
-  EXPECT_EQ(importThroughDialog(run.w, {}), QDir(home.path()).absolutePath()) << "that folder is gone: home again";
+  EXPECT_EQ(run.w.importThroughDialog({}), QDir(home.path()).absolutePath()) << "that folder is gone: home again";
   qputenv("HOME", realHome);
 }
 

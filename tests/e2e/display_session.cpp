@@ -98,17 +98,46 @@ void DisplaySession::strikeChord(const QStringList& keys) {
   xdotool(up);
 }
 
-bool DisplaySession::answerBox(const QString& caption, const QString& key, int timeoutMs) {
+QString DisplaySession::awaitWindow(const QString& title, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
   QString found;
   while (found.trimmed().isEmpty() && timer.elapsed() < timeoutMs) {
     xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-             QStringLiteral("^") + caption + QStringLiteral("$")},
+             QStringLiteral("^") + title + QStringLiteral("$")},
             &found);
     if (found.trimmed().isEmpty()) QThread::msleep(kPollMs);
   }
-  const QString box = found.split('\n', Qt::SkipEmptyParts).value(0);
+  return found.split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+bool DisplaySession::focusWindow(const QString& title, int timeoutMs) {
+  const QString window = awaitWindow(title, timeoutMs);
+  return !window.isEmpty() && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+}
+
+void DisplaySession::typeText(const QString& text) {
+  xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+QSize DisplaySession::windowSize() {
+  QString shape;
+  xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window_}, &shape);
+  QSize size;
+  for (const QString& line : shape.split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith(QStringLiteral("WIDTH="))) size.setWidth(line.mid(6).toInt());
+    if (line.startsWith(QStringLiteral("HEIGHT="))) size.setHeight(line.mid(7).toInt());
+  }
+  return size;
+}
+
+void DisplaySession::click(const QPoint& at, int button) {
+  xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QString::number(at.x()),
+           QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+bool DisplaySession::answerBox(const QString& caption, const QString& key, int timeoutMs) {
+  const QString box = awaitWindow(caption, timeoutMs);
   if (box.isEmpty()) return false;
   const bool answered = xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}) && (tapKey(key), true);
   // The main window has the keyboard again, as a window manager would give it.

@@ -3,7 +3,9 @@
 // person drives it: real key events through the X server (xdotool), the
 // program's standard output read as it comes.
 
+#include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +36,15 @@ class DisplaySession {
   // Answers the program's message box of that caption with a key ("Return"
   // for its default button); false when no such box shows within a while.
   bool answerBox(const QString& caption, const QString& key, int timeoutMs);
+  // Gives the keyboard to the program's window of that title (a dialog),
+  // waiting for it to show; false when it does not within a while.
+  bool focusWindow(const QString& title, int timeoutMs);
+  // Types text into the window that has the keyboard, as a person types it.
+  void typeText(const QString& text);
+  // The size of the program's main window, and a click of a mouse button
+  // (1 left, 3 right) at a point of it.
+  QSize windowSize();
+  void click(const QPoint& at, int button);
   // Asks the window to close, as a window manager does when its close
   // button is clicked (WM_DELETE_WINDOW); false when the display refused.
   bool requestClose();
@@ -52,6 +63,8 @@ class DisplaySession {
 
  private:
   bool xdotool(const QStringList& arguments, QString* out = nullptr);
+  // The first visible window of exactly that title; empty when none shows in time.
+  QString awaitWindow(const QString& title, int timeoutMs);
 
   QTemporaryDir home_;
   QProcess server_;

@@ -31,7 +31,7 @@ std::vector<fs::path> dataSeedsOf(std::string_view name) {
   const fs::path data = fs::path(QIRU_SOURCE_DIR) / "data";
   if (name == "scheme_loader") return {data / "fingering_scheme.txt"};
   if (name == "dictionary_block") return {data / "syllable_dictionary.bin"};
-  if (name != "material_parser") return {};
+  if (name != "material_parser" && name != "material_checker") return {};
   std::vector<fs::path> materials;
   for (const auto& item : fs::recursive_directory_iterator(data / pathFromUtf8("比赛题库"))) {
     if (item.is_regular_file()) materials.push_back(item.path());

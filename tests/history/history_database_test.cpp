@@ -91,8 +91,8 @@ TEST_F(HistoryDatabaseTest, RoundsAreListedOneRowPerSideWithTheirMeasures) {
 TEST_F(HistoryDatabaseTest, KeyRecordsAndEntriesAreStoredLineByLine) {
   const PlayedRound round = timedRound();
   EXPECT_EQ(keyRecordOf(round, 1), "2000\t1\t0\tA:\ta\n5000\t2\t1\tA:\ta\n7000\t3\t1\tA:\ta\n");
-  EXPECT_EQ(entryRecordOf(round), "1\t1\t0\t0\t5000\t1\t你好\tCODE1\n1\t2\t0\t0\t6000\t1\t你好\tCODE1\n"
-                                  "2\t1\t0\t5000\t7000\t1\t世界\tCODE2\n");
+  EXPECT_EQ(entryRecordOf(round), "1\t1\t0\t0\t5000\t1\t你好\tR:I\n1\t2\t0\t0\t6000\t1\t你好\tR:I\n"
+                                  "2\t1\t0\t5000\t7000\t1\t世界\tH:I\n");
 }
 
 TEST_F(HistoryDatabaseTest, AnOlderFileIsMigratedForwardAndKeepsItsRounds) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/played_round.h"
+#include "steno/chord_codec.h"
 
 namespace qiru::testing {
 
@@ -44,6 +45,12 @@ class RoundBuilder {
   static constexpr std::int64_t kStartMs = 1'700'000'000'000;
   PlayedRound round;
 
+  // The code that answers the entry at `position`: a chord a machine can
+  // strike ("R:I" for 1, "H:I" for 2, ...), as a material's codes are.
+  static std::string codeOf(std::int32_t position) {
+    return std::string(1, kKeyNames[static_cast<std::size_t>(position - 1) % kKeyNames.size()]) + ":I";
+  }
+
  private:
   RoundBuilder& entry(std::int32_t side, EntryEnd end, std::int32_t position, std::string text,
                       std::int32_t chords, std::int64_t shownMs, std::int64_t endedMs) {
@@ -52,7 +59,7 @@ class RoundBuilder {
     e.shared = !sidesAdvanceAlone(round.start.settings.mode);
     e.end = end;
     e.position = position;
-    e.code = "CODE" + std::to_string(position);
+    e.code = codeOf(position);
     e.text = std::move(text);
     e.answerChords = chords;
     e.shownAtMs = kStartMs + shownMs;

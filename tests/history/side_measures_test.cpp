@@ -143,7 +143,7 @@ TEST(SideMeasures, MissedEntriesSayWhyAndCarryTheirCode) {
   const SideMeasures blue = measureSide(quickAnswer(), 2);
   ASSERT_EQ(blue.missed.size(), 3u);
   EXPECT_EQ(blue.missed[0].text, "一");
-  EXPECT_EQ(blue.missed[0].code, "CODE1");
+  EXPECT_EQ(blue.missed[0].code, "R:I");
   EXPECT_FALSE(blue.missed[0].timedOut) << "red took it";
   EXPECT_TRUE(blue.missed[1].timedOut);
   EXPECT_EQ(blue.machine, 10002);
@@ -162,6 +162,26 @@ TEST(SideMeasures, SlowestEntriesComeSlowestFirstAndAtMostFive) {
   const std::int32_t positions[] = {2, 4, 6, 3, 1};  // equal times keep the earlier entry first
   for (std::size_t i = 0; i < kSlowestEntriesShown; ++i) EXPECT_EQ(red.slowest[i].position, positions[i]) << i;
   EXPECT_EQ(red.medianAnswerMs, 1200);
+}
+
+// A code no chord can strike (a material line with letters that name no
+// key) is never offered as practice: the entry is left out of the missed
+// and the slowest lists, though it still counts as timed out and in the
+// median.
+TEST(SideMeasures, EntriesTheCheckerSkipsAreNeverOfferedAsPractice) {
+  RoundBuilder built(MatchMode::RaceToFinish, 4);
+  built.taken(1, 1, "慢", 1, 0, 4000).taken(1, 2, "坏", 1, 4000, 9000).taken(1, 3, "快", 1, 9000, 9500);
+  built.timedOut(1, 4, "错", 9500, 14'600).timedOut(1, 5, "漏", 14'600, 19'700);
+  built.round.entries[1].code = "XYZ:Q";   // kept as written by the parser: no key in it
+  built.round.entries[3].code = ":";       // a chord without a key
+  const SideMeasures red = measureSide(built.ended(19'700, 3, 0).round, 1);
+  ASSERT_EQ(red.slowest.size(), 2u);
+  EXPECT_EQ(red.slowest[0].text, "慢");
+  EXPECT_EQ(red.slowest[1].text, "快");
+  ASSERT_EQ(red.missed.size(), 1u);
+  EXPECT_EQ(red.missed[0].text, "漏");
+  EXPECT_EQ(red.timedOut, 2);
+  EXPECT_EQ(red.medianAnswerMs, 4000) << "the median is of every answer";
 }
 
 TEST(SideMeasures, CharactersCountEachCharacterOnce) {

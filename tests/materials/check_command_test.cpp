@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "materials/material_file.h"
-
 #include "materials/utf8_path.h"
 #include "support/text_encoding.h"
+#include "material_lines.h"
 #include "temp_folder.h"
 #include "tools/qiru_steno/command.h"
 
@@ -23,9 +23,6 @@ extern const Command kCheckCommand;
 
 namespace qiru {
 namespace {
-
-const std::string kFiveWords =
-    "北京\tBOG:IBDNG\r\n上海\tBLANG:IHA\r\n中国\tIBHO:HLO\r\n时间\tIBL:IBDAN\r\n我们\tO:BFN\r\n";
 
 struct CheckRun {
   int status;
@@ -38,62 +35,64 @@ CheckRun check(const std::vector<std::string>& files) {
   return {status, out.str(), err.str()};
 }
 
-TEST(CheckCommand, GoodFilesGiveTheirLegalEntryCounts) {
+// A bad code and a line without a TAB: both named by their line, and the
+// file still plays with its five good entries.
+TEST(CheckCommand, EveryFaultyLineIsNamedWithItsNumberAndCause) {
   TempFolder folder;
-  const auto good = utf8Of(folder.write("good.txt", utf8ToGbk(kFiveWords + "坏\tAB\r\n")));
-  const auto utf8 = utf8Of(folder.write("utf8.txt", kFiveWords));
-  const CheckRun run = check({good, utf8});
+  const auto file = utf8Of(folder.write("课.txt", utf8ToGbk(kFiveWords + crlfLines({"坏\tBOGX:IBDNG", "没有TAB的行"}))));
+  const CheckRun run = check({file});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, good + ":\n错误行\n错误设置条目：第6行\n坏\tAB\n" + good + ": 5 legal entries\n" + utf8 +
-                         ": 5 legal entries; but it looks like UTF-8, and the program reads GBK: its texts will"
-                         " show garbled, save it as GBK (ANSI) text\n");
+  EXPECT_EQ(run.out, file + "：第6行：编码里的“X”不是键名，键名只有大写的RHANVFLUOGBDI\n" +  //
+                         file + "：第7行：没有TAB，文字和编码之间要用TAB隔开\n" +                //
+                         file + "：可以比赛，可用条目5条，另有2行不算条目。\n");
 }
 
-TEST(CheckCommand, BrokenFilesAreReportedAsTheirBoxesWouldShowThem) {
+// Files an import would convert cannot be played as they are: the status
+// says so, and the line says what the import does about it.
+TEST(CheckCommand, Utf8AndLfFilesPlayOnlyOnceImported) {
   TempFolder folder;
   std::string lfOnly = utf8ToGbk(kFiveWords);
   std::erase(lfOnly, '\r');
+  const auto utf8 = utf8Of(folder.write("utf8.txt", kFiveWords));
   const auto lf = utf8Of(folder.write("lf.txt", lfOnly));
-  const auto missing = utf8Of(folder.path() / "missing.txt");
-  const CheckRun run = check({lf, missing});
+  const CheckRun run = check({utf8, lf});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, lf + ":\n错误行\n指定比赛素材合法条目低于5条！\n" + lf +
-                         ": a match cannot start with this material; its lines end with LF alone, so it reads"
-                         " as one line: save it with CR LF line ends\n" +
-                         missing + ":\n错误：\n无法读取比赛素材文件：\n" + missing + "\n请检查文件是否存在、能否打开。\n" +
-                         missing + ": a match cannot start with this material\n");
+  EXPECT_EQ(run.out, utf8 + "：导入后可以比赛，可用条目5条。这是UTF-8文本，比赛按GBK读它会显示乱码，导入时会转换为GBK。\n" +
+                         lf + "：导入后可以比赛，可用条目5条。有的行只以LF结尾，比赛会把它们读成一行，导入时会改为CR LF。\n");
 }
 
-// Names that are no material file: each gets its message and a hint, the
-// check goes on to the next and ends with status 1; nothing aborts or
-// waits for a writer that never comes.
-TEST(CheckCommand, FoldersPipesAndHugeFilesAreRefusedWithAMessage) {
+// Names that are no material file: each gets its cause, the check goes on
+// to the next and ends with status 1; nothing waits for a writer that
+// never comes.
+TEST(CheckCommand, FilesThatCannotBeMaterialsAreRefusedWithTheirCause) {
   TempFolder folder;
   std::filesystem::create_directories(folder.path() / pathFromUtf8("题库"));
   const std::string huge = utf8Of(folder.path() / "huge.txt");
   std::filesystem::resize_file(folder.write("huge.txt", kFiveWords), kMaxMaterialBytes + 1);
   struct Case {
     std::string file;
-    std::string_view message, hint;
+    std::string saying;
   };
   std::vector<Case> cases = {
-      {utf8Of(folder.path() / pathFromUtf8("题库")), "无法读取比赛素材文件", "; it is a folder"},
-      {huge, "比赛素材文件太大（超过16MB）", ""},
+      {utf8Of(folder.path() / pathFromUtf8("题库")), "不能用来比赛：这是文件夹"},
+      {huge, "不能用来比赛：文件太大（超过16MB）"},
+      {utf8Of(folder.path() / "missing.txt"), "不能用来比赛：文件不存在"},
+      {utf8Of(folder.write("empty.txt", "")), "不能用来比赛：文件是空的"},
+      {utf8Of(folder.write("few.txt", utf8ToGbk(crlfLines({"北京\tBOG:IBDNG"})))), "可用的条目只有1条"},
   };
 #if !defined(_WIN32)
   // Windows has no named pipes among the files of a folder.
   const std::string pipe = utf8Of(folder.path() / "pipe.txt");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  cases.push_back({pipe, "无法读取比赛素材文件", "; it is no regular file"});
+  cases.push_back({pipe, "不能用来比赛：这不是普通文件"});
 #endif
   for (const auto& c : cases) {
-    const CheckRun run = check({c.file, utf8Of(folder.write("good.txt", utf8ToGbk(kFiveWords)))});
+    const std::string good = utf8Of(folder.write("good.txt", utf8ToGbk(kFiveWords)));
+    const CheckRun run = check({c.file, good});
     EXPECT_EQ(run.status, 1) << c.file;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(c.file + ": a match cannot start with this material" + std::string(c.hint)),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("good.txt: 5 legal entries"), std::string::npos) << "the check goes on: " << run.out;
+    EXPECT_TRUE(run.out.starts_with(c.file + "：")) << run.out;
+    EXPECT_NE(run.out.find(c.saying), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(good + "：可以比赛，可用条目5条。"), std::string::npos) << "the check goes on: " << run.out;
   }
 }
 
@@ -101,7 +100,7 @@ TEST(CheckCommand, NoFileIsAUsageError) {
   const CheckRun run = check({});
   EXPECT_EQ(run.status, cli::kUsageError);
   EXPECT_TRUE(run.out.empty());
-  EXPECT_NE(run.err.find("name at least one material file"), std::string::npos);
+  EXPECT_NE(run.err.find("请指定至少一个比赛素材文件"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "materials/material_check_text.h"
 #include "materials/material_file.h"
 #include "materials/text_split.h"
 #include "materials/utf8_path.h"
@@ -75,6 +76,20 @@ TEST(SampleBank, EveryMaterialStartsAMatchWithAtLeastFiftyEntries) {
     EXPECT_TRUE(messages.records().empty()) << path;
     EXPECT_GE(set.legalCount(), 50) << path;
     EXPECT_EQ(set.legalCount(), static_cast<std::int32_t>(linesOf(*text).size())) << path << ": no line is ignored";
+  }
+}
+
+// The checker takes every line of the shipped materials as an entry: it is
+// no stricter than a match start on materials that are valid.
+TEST(SampleBank, TheCheckerAcceptsEveryLineAsItIs) {
+  for (const auto& path : sampleMaterials()) {
+    const MaterialCheck check = checkMaterialFile(path);
+    EXPECT_TRUE(check.usableAsItIs()) << path;
+    EXPECT_TRUE(check.skipped.empty()) << path << ": " << (check.skipped.empty() ? "" : skippedLineText(check.skipped[0]));
+    MaterialSet set;
+    ASSERT_TRUE(set.Parse(*readMaterialFile(path), 0)) << path;
+    EXPECT_EQ(check.entries, set.legalCount()) << path;
+    EXPECT_EQ(check.bankBytes, *readFileBytes(path)) << path << ": an import keeps it byte for byte";
   }
 }
 

@@ -27,15 +27,15 @@ BankArguments parseBankArguments(const std::vector<std::string>& args) {
       break;
     }
     if (args[i] != kBankOption) {
-      parsed.error = "unknown option \"" + args[i] + "\"";
+      parsed.error = "不认识的选项“" + args[i] + "”";
       return parsed;
     }
     if (bank) {
-      parsed.error = "--bank is given twice";
+      parsed.error = "--bank 只能给一次";
       return parsed;
     }
     if (i + 1 == args.size()) {
-      parsed.error = "--bank needs a folder";
+      parsed.error = "--bank 后面要写一个文件夹";
       return parsed;
     }
     bank = pathFromUtf8(args[++i]);

@@ -12,7 +12,7 @@ namespace qiru::cli {
 struct BankArguments {
   std::filesystem::path bank;
   std::vector<std::string> rest;  // the arguments after the options
-  std::string error;              // empty when the command line is good
+  std::string error;              // what is wrong with the command line, in Chinese; empty when it is good
 };
 
 BankArguments parseBankArguments(const std::vector<std::string>& args);

@@ -14,14 +14,13 @@ namespace {
 int runBank(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const BankArguments parsed = parseBankArguments(args);
   if (!parsed.error.empty() || !parsed.rest.empty()) {
-    err << "qiru-steno bank: " << (parsed.error.empty() ? "unexpected \"" + parsed.rest[0] + "\"" : parsed.error)
-        << " (see \"qiru-steno bank --help\")\n";
+    err << "qiru-steno bank：" << (parsed.error.empty() ? "多余的参数“" + parsed.rest[0] + "”" : parsed.error)
+        << "（见 qiru-steno bank --help）\n";
     return kUsageError;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(parsed.bank, error)) {
-    err << "qiru-steno bank: the question bank \"" << utf8Of(parsed.bank)
-        << "\" is no folder; name one with --bank DIR\n";
+    err << "qiru-steno bank：题库“" << utf8Of(parsed.bank) << "”不是文件夹，请用 --bank 文件夹 指定题库\n";
     return 1;
   }
   QuestionBank bank(parsed.bank);
@@ -34,11 +33,10 @@ int runBank(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 extern const Command kBankCommand{
     "bank",
-    "bank [--bank DIR]",
-    "Lists the question bank as the window's material box lists it, in the\n"
-    "same order: one material a line, its name in the box, a TAB and its file.\n"
-    "Without --bank, the bank qiru-pk uses when installed beside qiru-steno.\n"
-    "Exit status 1 when the bank is no folder, 2 when the arguments are wrong.",
+    "bank [--bank 文件夹]",
+    "按窗口素材框的顺序列出题库：每行一个比赛素材，先是它在素材框里的名字，\n"
+    "再是TAB和文件。不写 --bank 时，用装在 qiru-steno 旁边的 qiru-pk 所用的题库。\n"
+    "退出状态：题库不是文件夹时为1，参数不对时为2，否则为0。",
     runBank,
 };
 

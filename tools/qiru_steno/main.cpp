@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     if (args[0] == command->name) {
       std::vector<std::string> rest(args.begin() + 1, args.end());
       if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-        std::cout << "usage: qiru-steno " << command->synopsis << "\n\n" << command->help << "\n";
+        std::cout << "用法：qiru-steno " << command->synopsis << "\n\n" << command->help << "\n";
         return 0;
       }
       return command->run(rest, std::cout, std::cerr);
