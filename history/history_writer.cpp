@@ -85,7 +85,7 @@ void HistoryWriter::write(const PlayedRound& round) {
   if (const HistoryProblem earlier = problem(); earlier != HistoryProblem::None) {
     // Told once; the match goes on without history.
     logDiagnostic(LogLevel::Info, kHistoryArea,
-                  "a round was not kept: the history " + utf8Of(path_) + " is " +
+                  "a round was not kept, for the earlier problem with " + utf8Of(path_) + ": " +
                       std::string(historyProblemName(earlier)));
     return;
   }
