@@ -76,11 +76,22 @@ bool DiagnosticsQueue::take(QueuedDiagnostic& out, std::uint64_t& position) noex
   return true;
 }
 
-void DiagnosticsQueue::sleepUntilPushedSince(std::uint32_t seen) { sleepWhileWordIs(pushed_, seen); }
+// The writer says it sleeps before it looks at the count a last time, and a
+// pusher counts before it looks whether the writer sleeps (both in one
+// total order): either the writer sees the new count and does not sleep,
+// or a pusher sees it asleep and wakes it.
+void DiagnosticsQueue::sleepUntilPushedSince(std::uint32_t seen) {
+  writerSleeps_.store(true, std::memory_order_seq_cst);
+  if (pushed_.load(std::memory_order_seq_cst) == seen) sleepWhileWordIs(pushed_, seen);
+  writerSleeps_.store(false, std::memory_order_seq_cst);
+}
 
 void DiagnosticsQueue::wake() noexcept {
-  pushed_.fetch_add(1, std::memory_order_acq_rel);
-  wakeOneOnWord(pushed_);
+  pushed_.fetch_add(1, std::memory_order_seq_cst);
+  // The first pusher to find it asleep wakes it; the others need not.
+  if (writerSleeps_.load(std::memory_order_seq_cst) && writerSleeps_.exchange(false, std::memory_order_seq_cst)) {
+    wakeOneOnWord(pushed_);
+  }
 }
 
 }  // namespace qiru

@@ -75,8 +75,10 @@ class DiagnosticsQueue {
 
   // The writer thread sleeps until a line is pushed (or wake() is called)
   // after it read pushSignal(). May return early.
-  std::uint32_t pushSignal() const { return pushed_.load(std::memory_order_acquire); }
+  std::uint32_t pushSignal() const { return pushed_.load(std::memory_order_seq_cst); }
   void sleepUntilPushedSince(std::uint32_t seen);
+  // Counts a push and wakes the writer thread if it sleeps: a line costs
+  // the system call only when the writer has gone to sleep.
   void wake() noexcept;
 
  private:
@@ -87,12 +89,15 @@ class DiagnosticsQueue {
     QueuedDiagnostic line;
   };
 
+  // Each on a cache line of its own: the writer thread's count of taken
+  // lines, the pushers' counts, and the level every call reads first.
   std::array<Slot, kQueuedDiagnosticLines> slots_{};
   alignas(64) std::atomic<std::uint64_t> claimed_{0};
   alignas(64) std::atomic<std::uint64_t> taken_{0};
+  alignas(64) std::atomic<std::uint32_t> pushed_{0};
+  std::atomic<bool> writerSleeps_{false};
   std::atomic<std::uint64_t> dropped_{0};
-  std::atomic<std::uint32_t> pushed_{0};
-  std::atomic<int> lowestWanted_{kNothingWanted};
+  alignas(64) std::atomic<int> lowestWanted_{kNothingWanted};
 };
 
 // The process's one queue, which logDiagnostic writes into.
