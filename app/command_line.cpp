@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/diagnostics_setup.h"
 #include "materials/utf8_path.h"
 #include "ui/option_boxes.h"
 
@@ -76,6 +77,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (args[i] == "--print-results") {
       options.printResults = true;
+      continue;
+    }
+    if (args[i] == kVerboseOption) {
+      options.verbose = true;
       continue;
     }
     if (!takesValue(args[i])) return {{}, "unknown argument \"" + args[i] + "\""};
@@ -177,7 +182,10 @@ std::string usageText() {
          "       qiru-pk --autoplay [--red BOT] [--blue BOT] [--screenshot FILE.png] [match options]\n"
          "  --autoplay          bots play one match in the window in real time, then the program ends\n"
          "  match options       --mode 0-3 --material FILE --minutes N --entries N --members N --flash SECONDS\n"
-         "  --print-results     print every key record line and each round's result, as qiru-steno simulate does\n";
+         "  --print-results     print every key record line and each round's result, as qiru-steno simulate does\n"
+         "  --verbose           also write the diagnostics log to standard error, every line of it (the log\n"
+         "                      file qiru-pk.log keeps warnings and errors; QIRU_LOG=debug|info|warning|error|off\n"
+         "                      chooses the level of both)\n";
 }
 
 }  // namespace qiru::app

@@ -26,6 +26,8 @@
 //                       (--autoplay prints them always)
 //   --mode N --material FILE --minutes N --entries N --members N --flash S
 //                       the match's options, as the window's boxes take them
+//   --verbose           the diagnostics log's every line, to its file and to
+//                       standard error (diagnostics_setup.h)
 
 #include <filesystem>
 #include <optional>
@@ -61,6 +63,7 @@ struct AppOptions {
 
   bool printResults = false;
   bool autoplay = false;
+  bool verbose = false;
   std::optional<std::filesystem::path> screenshot;
 };
 

@@ -17,6 +17,7 @@
 #include "app/autoplay.h"
 #include "app/bank_location.h"
 #include "app/command_line.h"
+#include "app/diagnostics_setup.h"
 #include "app/match_records.h"
 #include "app/program.h"
 #include "app/remembered_options.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace qiru;
+
+constexpr std::string_view kProgramName = "qiru-pk";
 
 // Qt's own dialogs (file dialog, message-box buttons) speak Chinese, as
 // the program does, from Debian's Qt translations (qt6-translations-l10n).
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
     std::cout << app::usageText();
     return 0;
   }
+  // Open first and closed last, so that every thread the program starts
+  // writes into it from its first line to its last.
+  const auto diagnostics = app::openProgramDiagnostics(kProgramName, parsed.options.verbose, argumentsOf(argc, argv), std::cerr);
   if (parsed.options.autoplay) drawOffscreenWithoutDisplay();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("qiru-pk"));
@@ -156,5 +162,6 @@ int main(int argc, char** argv) {
   app::keepMatchOptions(model, parsed.options);
   messages.close();
   program.stop();
+  app::noteProgramEnd(kProgramName, status);
   return status;
 }

@@ -27,6 +27,16 @@ enum Ch375PlugStatus : std::uint32_t {
   kCh375DeviceArrived = 3,  // a CH375 device appeared (not necessarily ours)
 };
 
+// The status's name in the diagnostics log.
+constexpr std::string_view plugStatusName(std::uint32_t status) {
+  switch (status) {
+    case kCh375DeviceRemoved: return "removed";
+    case kCh375RemovalPending: return "removal pending";
+    case kCh375DeviceArrived: return "arrived";
+    default: return "unknown";
+  }
+}
+
 // Called on a thread of the library for every plug event the monitor sees.
 using Ch375PlugRoutine = std::function<void(std::uint32_t status)>;
 // Called on a thread of the library for each interrupt report; data points

@@ -1,8 +1,10 @@
 #include "device/link_test.h"
 
 #include <array>
+#include <string>
 
 #include "device/report_layout.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 
@@ -17,7 +19,13 @@ std::string_view describeLinkTest(LinkTestResult result) {
   return "unknown result";
 }
 
-LinkTestResult linkTest(Ch375Library& library, int deviceIndex) {
+namespace {
+
+constexpr std::string_view kLinkArea = "link";
+
+std::string deviceText(int deviceIndex) { return "device " + std::to_string(deviceIndex); }
+
+LinkTestResult exchangeTestFrame(Ch375Library& library, int deviceIndex) {
   std::uint32_t length = kTestFrameBytes;
   if (library.writeData(deviceIndex, kTestFrame.data(), length) == 0) return LinkTestResult::WriteFailed;
   std::array<std::uint8_t, kReadBufferBytes> reply{};
@@ -27,14 +35,31 @@ LinkTestResult linkTest(Ch375Library& library, int deviceIndex) {
   return answersTestFrame(reply.data()) ? LinkTestResult::Answers : LinkTestResult::WrongReply;
 }
 
+}  // namespace
+
+LinkTestResult linkTest(Ch375Library& library, int deviceIndex) {
+  const LinkTestResult result = exchangeTestFrame(library, deviceIndex);
+  logDiagnostic(LogLevel::Debug, kLinkArea,
+                deviceText(deviceIndex) + ": link test: " + std::string(describeLinkTest(result)));
+  return result;
+}
+
 LinkTestResult linkCheck(Ch375Library& library, Clock& clock, int deviceIndex) {
   LinkTestResult result = LinkTestResult::Answers;
-  for (int round = 0; round < kLinkCheckRounds; ++round) {
+  int rounds = 0;
+  while (rounds < kLinkCheckRounds) {
+    ++rounds;
     result = linkTest(library, deviceIndex);
     if (result == LinkTestResult::Answers) break;
     library.resetDevice(deviceIndex);
     clock.sleepFor(kLinkRetryPauseMs);
   }
+  const std::string outcome = deviceText(deviceIndex) + ": link check " +
+                              (result == LinkTestResult::Answers ? "passed" : "failed") + " after " +
+                              std::to_string(rounds) + (rounds == 1 ? " test: " : " tests: ") +
+                              std::string(describeLinkTest(result)) + " (code " +
+                              std::to_string(static_cast<int>(result)) + ")";
+  logDiagnostic(result == LinkTestResult::Answers ? LogLevel::Info : LogLevel::Warning, kLinkArea, outcome);
   return result;
 }
 

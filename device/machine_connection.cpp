@@ -1,7 +1,12 @@
 #include "device/machine_connection.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include "device/link_messages.h"
 #include "device/link_test.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 
@@ -10,6 +15,33 @@ namespace {
 // The machine link takes no device identifier: it watches every CH375
 // device and sorts the notices out by testing its own machine.
 constexpr std::string_view kAnyDevice = "";
+
+constexpr std::string_view kMachineArea = "machine";
+
+void logMachine(LogLevel level, int side, std::string_view what) {
+  logDiagnostic(level, kMachineArea, "machine " + std::to_string(side) + ": " + std::string(what));
+}
+
+// A line's text put together on the stack: the interrupt routine that
+// writes it must not allocate.
+class StackText {
+ public:
+  StackText& operator<<(std::string_view text) {
+    const std::size_t fits = std::min(text.size(), sizeof bytes_ - size_);
+    std::copy_n(text.data(), fits, bytes_ + size_);
+    size_ += fits;
+    return *this;
+  }
+  StackText& operator<<(std::uint64_t number) {
+    size_ = static_cast<std::size_t>(std::to_chars(bytes_ + size_, bytes_ + sizeof bytes_, number).ptr - bytes_);
+    return *this;
+  }
+  std::string_view view() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[120];
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -49,6 +81,7 @@ void MachineConnection::connect() {
     // the old one, which may be waiting for that lock.
     const auto plugRoutine = [this, side](std::uint32_t status) { onPlugNotice(side, status); };
     if (library_.setDeviceNotify(machine.deviceIndex, kAnyDevice, plugRoutine) == 0) {
+      logMachine(LogLevel::Error, side, "its plug monitor cannot be installed: plugging goes unnoticed");
       showPlugMonitorFailed(messages_, side);
       continue;
     }
@@ -64,6 +97,7 @@ void MachineConnection::connect() {
 }
 
 void MachineConnection::onPlugNotice(int side, std::uint32_t status) {
+  logMachine(LogLevel::Debug, side, "plug notice \"" + std::string(plugStatusName(status)) + "\"");
   std::lock_guard guard(plugLocks_[sideSlot(side)]);
   if (status == kCh375DeviceArrived) {
     onArrival(side);
@@ -79,6 +113,8 @@ void MachineConnection::onArrival(int side) {
     clock_.sleepFor(kOpenRetryWaitMs);
   }
   if (machine.handle == kCh375InvalidHandle) {
+    // The notice may have been about another device: not a fault.
+    logMachine(LogLevel::Debug, side, "nothing to open");
     resetSide(side);
     return;
   }
@@ -86,7 +122,11 @@ void MachineConnection::onArrival(int side) {
   // A machine that keeps failing stays open: it may still send keys.
   if (const LinkTestResult result = linkCheck(library_, clock_, machine.deviceIndex);
       result != LinkTestResult::Answers) {
+    logMachine(LogLevel::Warning, side,
+               "connected, but it fails the link check (" + std::string(describeLinkTest(result)) + "): kept open");
     showConnectionError(messages_, side, result);
+  } else {
+    logMachine(LogLevel::Info, side, "connected");
   }
   installInterruptRoutine(side);
   refreshMachineLabels();
@@ -100,9 +140,11 @@ void MachineConnection::onRemoval(int side) {
   // given up: the routine is installed again, and where that fails the
   // player is told and the machine counts as gone until it arrives again.
   if (linkTest(library_, machine.deviceIndex) == LinkTestResult::Answers && installInterruptRoutine(side)) {
+    logMachine(LogLevel::Debug, side, "still answers after a removal notice: kept");
     refreshMachineLabels();
     return;
   }
+  logMachine(LogLevel::Warning, side, "unplugged or gone: closed, its side reset");
   library_.closeDevice(machine.deviceIndex);
   machine.handle = kCh375InvalidHandle;
   resetSide(side);
@@ -111,7 +153,10 @@ void MachineConnection::onRemoval(int side) {
 bool MachineConnection::installInterruptRoutine(int side) {
   const auto routine = [this, side](const std::uint8_t* data) { onInterrupt(side, data); };
   const Ch375Result result = library_.setIntRoutine(link(side).deviceIndex, routine);
-  if (result == 0) showStatusError(messages_, side, result);
+  if (result == 0) {
+    logMachine(LogLevel::Warning, side, "the library refused its interrupt routine: its keys do not arrive");
+    showStatusError(messages_, side, result);
+  }
   return result != 0;
 }
 
@@ -124,9 +169,30 @@ void MachineConnection::onInterrupt(int side, const std::uint8_t* data) noexcept
   // the match orders chords by arrival time however late the reader gets
   // to the report.
   reports.beginArrival();
-  reports.push(data, clock_.monotonicUs());
+  const bool queued = reports.push(data, clock_.monotonicUs());
   // The clock's lock is taken only to wake a sleeping reader.
   if (reports.endArrival()) clock_.notify([] {});
+  noteDroppedReports(side, queued);
+}
+
+void MachineConnection::noteDroppedReports(int side, bool queued) noexcept {
+  std::atomic<std::uint64_t>& runStart = droppedBeforeRun_[sideSlot(side)];
+  const std::uint64_t dropped = queue(side).droppedCount();
+  // One line when a run of dropped reports begins and one when it ends,
+  // however long the run.
+  if (!queued && runStart.load(std::memory_order_relaxed) == kNoDroppingRun) {
+    runStart.store(dropped - 1, std::memory_order_relaxed);
+    StackText text;
+    text << "machine " << static_cast<std::uint64_t>(side)
+         << ": its report queue is full: reports are dropped until its reader catches up";
+    logDiagnostic(LogLevel::Warning, kMachineArea, text.view());
+  } else if (queued && runStart.load(std::memory_order_relaxed) != kNoDroppingRun) {
+    StackText text;
+    text << "machine " << static_cast<std::uint64_t>(side) << ": " << dropped - runStart.load(std::memory_order_relaxed)
+         << " reports were dropped before its reader caught up";
+    runStart.store(kNoDroppingRun, std::memory_order_relaxed);
+    logDiagnostic(LogLevel::Warning, kMachineArea, text.view());
+  }
 }
 
 std::int64_t MachineConnection::caughtUpUs(int side) const {

@@ -115,6 +115,9 @@ class MachineConnection {
   void wakeReaders();
   // Copies the queue's numbers into the side's record (not while simulated).
   void takeNumbersFromQueue(int side);
+  // In the interrupt routine: tells the diagnostics log when the side's
+  // reports start being dropped (its queue full) and how many were lost.
+  void noteDroppedReports(int side, bool queued) noexcept;
 
   Ch375Library& library_;
   Clock& clock_;
@@ -124,6 +127,10 @@ class MachineConnection {
   std::array<KeyReportQueue, kSideCount> queues_;
   std::array<ClockLock, kSideCount> plugLocks_;
   std::atomic<bool> initialised_{false};
+  // The side's dropped count before its current run of dropped reports;
+  // kNoDroppingRun while its reports are queued. The interrupt routine's own.
+  static constexpr std::uint64_t kNoDroppingRun = UINT64_MAX;
+  std::array<std::atomic<std::uint64_t>, kSideCount> droppedBeforeRun_{kNoDroppingRun, kNoDroppingRun};
   std::atomic<bool> machine2Simulated_{false};
 
   // What the labels show now, so that they are rewritten only on a change;

@@ -5,6 +5,7 @@
 #include "device/side.h"
 #include "history/history_schema.h"
 #include "materials/utf8_path.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 namespace {
@@ -63,10 +64,16 @@ std::string entryRecordOf(const PlayedRound& round) {
   return out;
 }
 
-HistoryProblem HistoryDatabase::failed(HistoryProblem problem) {
-  lastError_ = db_.lastError();
+HistoryProblem HistoryDatabase::failed(HistoryProblem problem, std::optional<std::string> why) {
+  lastError_ = why ? std::move(*why) : db_.lastError();
   db_.close();
   return problem;
+}
+
+void HistoryDatabase::executeOrLog(const char* sql) {
+  if (db_.execute(sql) != SQLITE_OK) {
+    logDiagnostic(LogLevel::Warning, "history", std::string(sql) + " failed (SQLite: " + db_.lastError() + ")");
+  }
 }
 
 HistoryProblem HistoryDatabase::open(const std::filesystem::path& path, Access access) {
@@ -81,33 +88,37 @@ HistoryProblem HistoryDatabase::open(const std::filesystem::path& path, Access a
     flags |= SQLITE_OPEN_CREATE;
   }
   if (const int result = db_.open(utf8Of(path), flags); result != SQLITE_OK) {
+    lastError_ = sqlite3_errstr(result);
     return problemOf(result, exists ? HistoryProblem::CannotOpen : HistoryProblem::CannotCreate);
   }
   // A file that exists only as a folder, say, opens but cannot be read.
-  if (exists && std::filesystem::is_directory(path, error)) return failed(HistoryProblem::CannotOpen);
+  if (exists && std::filesystem::is_directory(path, error)) return failed(HistoryProblem::CannotOpen, "a folder has its name");
   // SQLite falls back to reading a file it may not write.
-  if (access == Access::Write && sqlite3_db_readonly(db_.get(), "main") == 1) return failed(HistoryProblem::ReadOnly);
+  if (access == Access::Write && sqlite3_db_readonly(db_.get(), "main") == 1) return failed(HistoryProblem::ReadOnly, "SQLite opened it read-only");
   return prepareSchema(access);
 }
 
 HistoryProblem HistoryDatabase::prepareSchema(Access access) {
-  db_.execute("PRAGMA foreign_keys = ON");
+  executeOrLog("PRAGMA foreign_keys = ON");
   SqliteStatement version(db_, "PRAGMA user_version");
   SqliteStatement tables(db_, "SELECT count(*) FROM sqlite_master");
   // Reading the header and the schema is where a file that is not SQLite, or a broken one, shows.
   if (const int result = version.step(); result != SQLITE_ROW) return failed(problemOf(result, HistoryProblem::Damaged));
   if (const int result = tables.step(); result != SQLITE_ROW) return failed(problemOf(result, HistoryProblem::Damaged));
   version_ = static_cast<std::int32_t>(version.integer(0));
-  if (version_ > kHistorySchemaVersion) return failed(HistoryProblem::Newer);
-  if (version_ == 0 && tables.integer(0) != 0) return failed(HistoryProblem::NotHistory);
+  if (version_ > kHistorySchemaVersion) {
+    return failed(HistoryProblem::Newer, "schema version " + std::to_string(version_) + ", this program writes " +
+                                             std::to_string(kHistorySchemaVersion));
+  }
+  if (version_ == 0 && tables.integer(0) != 0) return failed(HistoryProblem::NotHistory, "tables of another program");
   if (access == Access::Read) return HistoryProblem::None;
   if (version_ < kHistorySchemaVersion && !migrate()) {
-    return failed(problemOf(lastCause_, HistoryProblem::Damaged));
+    return failed(problemOf(lastCause_, HistoryProblem::Damaged), lastError_);
   }
   // A round's transaction then costs one write of the log and no wait for the
   // disk at every commit; a crash can lose the last rounds, never break the file.
-  db_.execute("PRAGMA journal_mode = WAL");
-  db_.execute("PRAGMA synchronous = NORMAL");
+  executeOrLog("PRAGMA journal_mode = WAL");
+  executeOrLog("PRAGMA synchronous = NORMAL");
   return HistoryProblem::None;
 }
 

@@ -79,7 +79,10 @@ class HistoryDatabase {
   HistoryProblem prepareSchema(Access access);
   // Brings an older file to the current version in one transaction.
   bool migrate();
-  HistoryProblem failed(HistoryProblem problem);
+  // Closes the file; why it failed is SQLite's last message unless given.
+  HistoryProblem failed(HistoryProblem problem, std::optional<std::string> why = std::nullopt);
+  // A statement whose failure costs nothing but is worth a line in the log.
+  void executeOrLog(const char* sql);
   bool transaction(const std::function<bool()>& work);
 
   SqliteConnection db_;

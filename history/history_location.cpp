@@ -19,10 +19,4 @@ std::filesystem::path chooseHistoryFile(const std::optional<std::string_view>& o
   return pathFromUtf8(*option);
 }
 
-std::filesystem::path runningProgramFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path(error) : program.parent_path();
-}
-
 }  // namespace qiru

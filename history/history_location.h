@@ -20,7 +20,4 @@ std::filesystem::path defaultHistoryFile(const std::filesystem::path& programDir
 std::filesystem::path chooseHistoryFile(const std::optional<std::string_view>& option,
                                         const std::filesystem::path& programDir);
 
-// The folder of the running program.
-std::filesystem::path runningProgramFolder();
-
 }  // namespace qiru

@@ -9,6 +9,21 @@ constexpr std::string_view kNoHistoryThisTime = "比赛照常进行，但成绩�
 
 }  // namespace
 
+std::string_view historyProblemName(HistoryProblem problem) {
+  switch (problem) {
+    case HistoryProblem::None: return "none";
+    case HistoryProblem::CannotCreate: return "cannot create";
+    case HistoryProblem::CannotOpen: return "cannot open";
+    case HistoryProblem::Damaged: return "damaged";
+    case HistoryProblem::ReadOnly: return "read-only";
+    case HistoryProblem::Newer: return "written by a newer version";
+    case HistoryProblem::NotHistory: return "not a history";
+    case HistoryProblem::WriteFailed: return "write failed";
+    case HistoryProblem::Missing: return "missing";
+  }
+  return "unknown";
+}
+
 std::string historyProblemText(HistoryProblem problem, const std::filesystem::path& path, const std::string& detail) {
   const std::string file = "\r\n" + utf8Of(path) + "\r\n";
   const std::string goesOn(kNoHistoryThisTime);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qiru {
 
@@ -19,6 +20,9 @@ enum class HistoryProblem {
   WriteFailed,   // a round could not be written
   Missing,       // reading a history that does not exist (yet)
 };
+
+// The problem's name in the diagnostics log ("damaged").
+std::string_view historyProblemName(HistoryProblem problem);
 
 // What happened and what to do, for a box or a terminal (UTF-8, "\r\n" lines).
 std::string historyProblemText(HistoryProblem problem, const std::filesystem::path& path,

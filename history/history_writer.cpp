@@ -2,8 +2,15 @@
 
 #include "materials/md5.h"
 #include "materials/utf8_path.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
+
+namespace {
+
+constexpr std::string_view kHistoryArea = "history";
+
+}  // namespace
 
 HistoryWriter::HistoryWriter(std::filesystem::path path, MessageService* messages)
     : path_(std::move(path)),
@@ -75,7 +82,13 @@ void HistoryWriter::run() {
 }
 
 void HistoryWriter::write(const PlayedRound& round) {
-  if (problem() != HistoryProblem::None) return;  // told once; the match goes on without history
+  if (const HistoryProblem earlier = problem(); earlier != HistoryProblem::None) {
+    // Told once; the match goes on without history.
+    logDiagnostic(LogLevel::Info, kHistoryArea,
+                  "a round was not kept, for the earlier problem with " + utf8Of(path_) + ": " +
+                      std::string(historyProblemName(earlier)));
+    return;
+  }
   const std::string md5 = fileMd5(pathFromUtf8(round.start.materialPath));
   if (const HistoryProblem writing = database_.writeRound(round, md5); writing != HistoryProblem::None) {
     report(writing, database_.lastError());
@@ -83,6 +96,9 @@ void HistoryWriter::write(const PlayedRound& round) {
 }
 
 void HistoryWriter::report(HistoryProblem problem, const std::string& detail) {
+  logDiagnostic(LogLevel::Error, kHistoryArea,
+                utf8Of(path_) + ": " + std::string(historyProblemName(problem)) + " (SQLite: " + detail +
+                    "); no more rounds are kept");
   {
     std::lock_guard hold(mutex_);
     problem_ = problem;

@@ -1,6 +1,6 @@
 #pragma once
-// Where the program keeps the user's data: the question bank and the match
-// history. In the portable layout (a bank folder beside the program that can
+// Where the program keeps the user's data: the question bank, the match
+// history and the diagnostics log. In the portable layout (a bank folder beside the program that can
 // be written to) both live beside the program; otherwise in the user's data
 // folder.
 
@@ -16,6 +16,10 @@ bool isWritableFolder(const std::filesystem::path& folder);
 
 // The question bank folder inside `parent`.
 std::filesystem::path bankFolderIn(const std::filesystem::path& parent);
+
+// The folder of the running program's executable (the working folder when
+// the system will not say).
+std::filesystem::path runningProgramFolder();
 
 // Whether the program in `programDir` runs in the portable layout.
 bool isPortableLayout(const std::filesystem::path& programDir);

@@ -1,5 +1,6 @@
-// Where the user's data lives on Linux: the XDG data home; and whether a
-// folder may be written to, by its access bits.
+// Where the user's data lives on Linux: the XDG data home; whether a
+// folder may be written to, by its access bits; and where the program is,
+// from procfs.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,12 @@ fs::path userDataFolder() {
     base = fs::temp_directory_path();
   }
   return base / "qiru-pk";
+}
+
+fs::path runningProgramFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path(error) : program.parent_path();
 }
 
 bool isWritableFolder(const fs::path& folder) {

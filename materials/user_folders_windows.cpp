@@ -1,6 +1,9 @@
 // Where the user's data lives on Windows: the local application data
-// folder; and whether a folder may be written to, by trying.
+// folder; whether a folder may be written to, by trying; and where the
+// program is, from the system's module list.
 #include <windows.h>
+
+#include <string>
 
 #include "materials/data_folders.h"
 
@@ -19,6 +22,23 @@ bool isWritableFolder(const fs::path& folder) {
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;
+}
+
+fs::path runningProgramFolder() {
+  // The path may be longer than MAX_PATH: the buffer grows until it fits.
+  std::wstring file(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+    if (length == 0) {
+      std::error_code error;
+      return fs::current_path(error);
+    }
+    if (length < file.size()) {
+      file.resize(length);
+      return fs::path(file).parent_path();
+    }
+    file.resize(file.size() * 2);
+  }
 }
 
 fs::path userDataFolder() {

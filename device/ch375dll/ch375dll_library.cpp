@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "device/ch375dll/ch375dll_loader.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 namespace {
@@ -50,6 +51,18 @@ constexpr auto kPlugCallbacks = plugCallbacks(std::make_index_sequence<kCh375Dll
 constexpr auto kInterruptCallbacks = interruptCallbacks(std::make_index_sequence<kCh375DllDeviceSlots>());
 
 bool servedIndex(int deviceIndex) { return deviceIndex >= 0 && deviceIndex < kCh375DllDeviceSlots; }
+
+// The library says no more than that a call failed: the log names the
+// call, the device and what the system last noted.
+Ch375Result logged(Ch375Result result, std::string_view function, int deviceIndex,
+                   LogLevel level = LogLevel::Warning) {
+  if (result == 0) {
+    logDiagnostic(level, "ch375dll",
+                  "device " + std::to_string(deviceIndex) + ": " + std::string(function) + " failed (system error " +
+                      std::to_string(GetLastError()) + ")");
+  }
+  return result;
+}
 
 // Replaces a slot's routine. Removing one first has the library stop
 // calling, then waits for a call still in progress; installing one stores it
@@ -101,17 +114,22 @@ Ch375Result Ch375DllLibrary::setDeviceNotify(int deviceIndex, std::string_view d
   std::string id(deviceId);
   RoutineSlot& slot = routineSlots[deviceIndex];
   return replaceRoutine(slot.plugMutex, slot.plugRoutine, std::move(routine), [&](bool install) {
-    return functions_.setDeviceNotify(static_cast<ULONG>(deviceIndex), id.empty() ? nullptr : id.data(),
-                                      install ? kPlugCallbacks[deviceIndex] : nullptr)
-               ? 1
-               : 0;
+    return logged(functions_.setDeviceNotify(static_cast<ULONG>(deviceIndex), id.empty() ? nullptr : id.data(),
+                                             install ? kPlugCallbacks[deviceIndex] : nullptr)
+                      ? 1
+                      : 0,
+                  "CH375SetDeviceNotify", deviceIndex);
   });
 }
 
 Ch375Handle Ch375DllLibrary::openDevice(int deviceIndex) {
   if (!servedIndex(deviceIndex)) return kCh375InvalidHandle;
   HANDLE handle = functions_.openDevice(static_cast<ULONG>(deviceIndex));
-  if (handle == INVALID_HANDLE_VALUE) return kCh375InvalidHandle;
+  if (handle == INVALID_HANDLE_VALUE) {
+    // Asked at every plug notice for both machines: no machine is no fault.
+    logged(0, "CH375OpenDevice", deviceIndex, LogLevel::Debug);
+    return kCh375InvalidHandle;
+  }
   opened_[deviceIndex] = true;
   return reinterpret_cast<Ch375Handle>(handle);
 }
@@ -124,7 +142,8 @@ void Ch375DllLibrary::closeDevice(int deviceIndex) {
 
 Ch375Result Ch375DllLibrary::setTimeout(int deviceIndex, std::uint32_t writeTimeoutMs, std::uint32_t readTimeoutMs) {
   if (!servedIndex(deviceIndex)) return 0;
-  return functions_.setTimeout(static_cast<ULONG>(deviceIndex), writeTimeoutMs, readTimeoutMs) ? 1 : 0;
+  return logged(functions_.setTimeout(static_cast<ULONG>(deviceIndex), writeTimeoutMs, readTimeoutMs) ? 1 : 0,
+                "CH375SetTimeout", deviceIndex);
 }
 
 Ch375Result Ch375DllLibrary::writeData(int deviceIndex, const std::uint8_t* buffer, std::uint32_t& length) {
@@ -134,7 +153,7 @@ Ch375Result Ch375DllLibrary::writeData(int deviceIndex, const std::uint8_t* buff
   const BOOL written =
       functions_.writeData(static_cast<ULONG>(deviceIndex), const_cast<std::uint8_t*>(buffer), &ioLength);
   length = ioLength;
-  return written ? 1 : 0;
+  return logged(written ? 1 : 0, "CH375WriteData", deviceIndex);
 }
 
 Ch375Result Ch375DllLibrary::readData(int deviceIndex, std::uint8_t* buffer, std::uint32_t& length) {
@@ -143,22 +162,23 @@ Ch375Result Ch375DllLibrary::readData(int deviceIndex, std::uint8_t* buffer, std
   const BOOL read = functions_.readData(static_cast<ULONG>(deviceIndex), buffer, &ioLength);
   // Never more than the buffer holds, whatever the library says.
   length = std::min<ULONG>(ioLength, length);
-  return read ? 1 : 0;
+  return logged(read ? 1 : 0, "CH375ReadData", deviceIndex);
 }
 
 Ch375Result Ch375DllLibrary::resetDevice(int deviceIndex) {
   if (!servedIndex(deviceIndex)) return 0;
-  return functions_.resetDevice(static_cast<ULONG>(deviceIndex)) ? 1 : 0;
+  return logged(functions_.resetDevice(static_cast<ULONG>(deviceIndex)) ? 1 : 0, "CH375ResetDevice", deviceIndex);
 }
 
 Ch375Result Ch375DllLibrary::setIntRoutine(int deviceIndex, Ch375InterruptRoutine routine) {
   if (!servedIndex(deviceIndex)) return 0;
   RoutineSlot& slot = routineSlots[deviceIndex];
   return replaceRoutine(slot.interruptMutex, slot.interruptRoutine, std::move(routine), [&](bool install) {
-    return functions_.setIntRoutine(static_cast<ULONG>(deviceIndex), install ? kInterruptCallbacks[deviceIndex]
-                                                                             : nullptr)
-               ? 1
-               : 0;
+    return logged(functions_.setIntRoutine(static_cast<ULONG>(deviceIndex),
+                                           install ? kInterruptCallbacks[deviceIndex] : nullptr)
+                      ? 1
+                      : 0,
+                  "CH375SetIntRoutine", deviceIndex);
   });
 }
 

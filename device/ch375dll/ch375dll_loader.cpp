@@ -1,8 +1,10 @@
 #include "device/ch375dll/ch375dll_loader.h"
 
 #include <cstring>
+#include <string>
 
 #include "device/ch375dll/ch375dll_messages.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 
@@ -14,6 +16,9 @@ Ch375DllLoad loadCh375Dll(const std::wstring& file) {
   HMODULE module = LoadLibraryW(file.c_str());
   SetErrorMode(previousMode);
   if (!module) {
+    logDiagnostic(LogLevel::Error, "ch375dll",
+                  std::string(kCh375DllFileName) + " cannot be loaded (system error " + std::to_string(GetLastError()) +
+                      ")");
     load.failure = ch375DllMissingText();
     return load;
   }
@@ -21,6 +26,8 @@ Ch375DllLoad loadCh375Dll(const std::wstring& file) {
   for (std::size_t i = 0; i < kCh375DllFunctionNames.size(); ++i) {
     found[i] = GetProcAddress(module, kCh375DllFunctionNames[i]);
     if (!found[i]) {
+      logDiagnostic(LogLevel::Error, "ch375dll",
+                    std::string(kCh375DllFileName) + " has no function " + kCh375DllFunctionNames[i] + ": refused");
       FreeLibrary(module);
       load.failure = ch375DllLacksFunctionText(kCh375DllFunctionNames[i]);
       return load;
@@ -42,6 +49,7 @@ Ch375DllLoad loadCh375Dll(const std::wstring& file) {
   as(found[6], functions.setIntRoutine);
   as(found[7], functions.closeDevice);
   load.module = module;
+  logDiagnostic(LogLevel::Info, "ch375dll", std::string(kCh375DllFileName) + " loaded");
   return load;
 }
 

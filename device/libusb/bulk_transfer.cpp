@@ -31,20 +31,20 @@ struct TransferFree {
 
 }  // namespace
 
-std::optional<int> bulkTransfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* buffer,
-                                int length, unsigned int timeoutMs) {
+BulkTransferOutcome bulkTransfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* buffer,
+                                 int length, unsigned int timeoutMs) {
   const std::unique_ptr<libusb_transfer, TransferFree> transfer(libusb_alloc_transfer(0));
-  if (!transfer) return std::nullopt;
+  if (!transfer) return {0, LIBUSB_ERROR_NO_MEM};
   Completion completion;
   libusb_fill_bulk_transfer(transfer.get(), handle, endpoint, buffer, length, transferCompleted, &completion,
                             timeoutMs);
-  if (libusb_submit_transfer(transfer.get()) != LIBUSB_SUCCESS) return std::nullopt;
+  if (const int submitted = libusb_submit_transfer(transfer.get()); submitted != LIBUSB_SUCCESS) return {0, submitted};
   // libusb ends every submitted transfer with a completion: done, failed,
   // timed out or the device gone.
   std::unique_lock lock(completion.mutex);
   completion.done.wait(lock, [&completion] { return completion.completed; });
-  if (transfer->status != LIBUSB_TRANSFER_COMPLETED) return std::nullopt;
-  return transfer->actual_length;
+  if (transfer->status != LIBUSB_TRANSFER_COMPLETED) return {0, static_cast<int>(transfer->status)};
+  return {transfer->actual_length, 0};
 }
 
 }  // namespace qiru

@@ -12,6 +12,7 @@
 #include "device/libusb/endpoints.h"
 #include "device/libusb/usb_messages.h"
 #include "device/report_layout.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 
@@ -28,10 +29,47 @@ constexpr int kEventWaitMs = 500;
 
 std::string libusbError(int error) { return libusb_strerror(static_cast<libusb_error>(error)); }
 
+UsbLocation locationOf(libusb_device* device) {
+  std::uint8_t ports[kMaxPortDepth];
+  const int depth = libusb_get_port_numbers(device, ports, kMaxPortDepth);
+  UsbLocation location{libusb_get_bus_number(device), {}};
+  if (depth > 0) location.ports.assign(ports, ports + depth);
+  return location;
+}
+
+constexpr std::string_view kUsbArea = "usb";
+
+// "device 0 (1a86:5537 at 1-4.2)": the device index and, once it holds a
+// machine, which one, as lsusb and dmesg name it.
+std::string deviceLabel(int deviceIndex, const std::optional<std::pair<UsbId, UsbLocation>>& machine) {
+  std::string label = "device " + std::to_string(deviceIndex);
+  if (machine) label += " (" + formatUsbId(machine->first) + " at " + describeLocation(machine->second) + ")";
+  return label;
+}
+
+// A libusb error or transfer status by libusb's own name.
+void logUsbFailure(LogLevel level, const std::string& label, std::string_view what, int code) {
+  logDiagnostic(level, kUsbArea, label + ": " + std::string(what) + ": " + libusb_error_name(code));
+}
+
+// A request's outcome: done at `doneLevel`, else a warning with libusb's name.
+void logUsbOutcome(int result, LogLevel doneLevel, const std::string& label, std::string_view done,
+                   std::string_view failed) {
+  if (result == LIBUSB_SUCCESS) {
+    logDiagnostic(doneLevel, kUsbArea, label + ": " + std::string(done));
+  } else {
+    logUsbFailure(LogLevel::Warning, label, failed, result);
+  }
+}
+
 }  // namespace
 
 struct LibusbCh375::Slot {
   LibusbCh375* library = nullptr;
+  int index = 0;
+  // The device index and the machine it holds, for the diagnostics log;
+  // written while no transfer of the slot runs.
+  std::string label;
   // One entry point at a time per device index: closing must not pull the
   // handle away under a transfer in progress.
   std::mutex operation;
@@ -106,6 +144,8 @@ struct LibusbCh375::InterruptTransfers {
     }
     bool lost = false;
     std::optional<std::int64_t> retryInMs;
+    int failedInRow = 0;
+    std::string label;  // copied while closing waits, for the log after
     {
       std::lock_guard lock(slot.transferMutex);
       if (!slot.stopRequested) {
@@ -120,7 +160,8 @@ struct LibusbCh375::InterruptTransfers {
           case LIBUSB_TRANSFER_TIMED_OUT:
             // A flaky cable or hub garbles a transfer now and then: the
             // machine is still there, and a later one goes through.
-            if (++slot.failedInRow < kMaxFailedInterruptTransfers) {
+            failedInRow = ++slot.failedInRow;
+            if (failedInRow < kMaxFailedInterruptTransfers) {
               retryInMs = retryWaitMs(slot.failedInRow);
               break;
             }
@@ -135,7 +176,9 @@ struct LibusbCh375::InterruptTransfers {
       }
       // Still in flight while it waits to be sent again.
       if (!retryInMs) slot.inFlight = false;
+      if (transfer->status != LIBUSB_TRANSFER_COMPLETED) label = slot.label;
     }
+    logEnd(label, transfer->status, failedInRow, retryInMs, lost);
     if (retryInMs) {
       slot.library->scheduleRetry(slot, *retryInMs, transfer->status == LIBUSB_TRANSFER_STALL);
       return;
@@ -145,10 +188,33 @@ struct LibusbCh375::InterruptTransfers {
     // answering and installs the interrupt routine again, which fails.
     if (lost) slot.library->notices_.post(kCh375DeviceRemoved);
   }
+
+  // What became of a transfer that did not simply bring a report.
+  static void logEnd(const std::string& label, int status, int failedInRow, std::optional<std::int64_t> retryInMs, bool lost) {
+    if (status == LIBUSB_TRANSFER_COMPLETED) return;
+    if (retryInMs) {
+      logUsbFailure(LogLevel::Warning, label,
+                    "interrupt transfer " + std::to_string(failedInRow) + " in a row failed, sent again in " +
+                        std::to_string(*retryInMs) + " ms",
+                    status);
+    } else if (lost) {
+      logUsbFailure(LogLevel::Error, label,
+                    std::to_string(failedInRow) +
+                        " interrupt transfers in a row failed: its key reports are given up until it arrives again;"
+                        " the last",
+                    status);
+    } else {
+      logUsbFailure(status == LIBUSB_TRANSFER_NO_DEVICE ? LogLevel::Info : LogLevel::Debug, label,
+                    "interrupt transfer ended", status);
+    }
+  }
 };
 
 bool LibusbCh375::startInterruptTransfer(Slot& slot) {
-  return libusb_submit_transfer(slot.interrupt) == LIBUSB_SUCCESS;
+  const int submitted = libusb_submit_transfer(slot.interrupt);
+  if (submitted == LIBUSB_SUCCESS) return true;
+  logUsbFailure(LogLevel::Warning, slot.label, "interrupt transfer not sent", submitted);
+  return false;
 }
 
 void LibusbCh375::scheduleRetry(Slot& slot, std::int64_t waitMs, bool clearHalt) {
@@ -182,7 +248,11 @@ void LibusbCh375::runRetries() {
     Slot& slot = *retry.slot;
     // A stall stays until the host clears the endpoint's halt; the request
     // is a control transfer that the event thread must be free to finish.
-    if (retry.clearHalt) libusb_clear_halt(slot.interrupt->dev_handle, slot.interrupt->endpoint);
+    if (retry.clearHalt) {
+      const int cleared = libusb_clear_halt(slot.interrupt->dev_handle, slot.interrupt->endpoint);
+      logUsbOutcome(cleared, LogLevel::Info, slot.label, "the stalled interrupt endpoint's halt cleared",
+                    "the stalled interrupt endpoint's halt not cleared");
+    }
     {
       std::lock_guard transfer(slot.transferMutex);
       if (!slot.stopRequested && startInterruptTransfer(slot)) {
@@ -201,11 +271,16 @@ LibusbCh375::LibusbCh375(LibusbCh375Options options)
   for (auto& slot : slots_) slot = std::make_unique<Slot>();
   const int started = libusb_init(&context_);
   if (started != LIBUSB_SUCCESS) {
+    logUsbFailure(LogLevel::Error, "libusb", "could not start", started);
     notices_.stop();
     throw std::runtime_error("cannot reach the USB stenotype machines: libusb could not start (" +
                              libusbError(started) + ")");
   }
-  for (auto& slot : slots_) slot->library = this;
+  for (std::size_t index = 0; index < slots_.size(); ++index) {
+    slots_[index]->library = this;
+    slots_[index]->index = static_cast<int>(index);
+    slots_[index]->label = deviceLabel(static_cast<int>(index), std::nullopt);
+  }
   eventThread_ = std::thread([this] { runEvents(); });
   retryThread_ = std::thread([this] { runRetries(); });
 }
@@ -256,11 +331,7 @@ std::vector<LibusbCh375::Present> LibusbCh375::listPresent() {
     if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) continue;
     const UsbId id{descriptor.idVendor, descriptor.idProduct};
     if (!isMachineId(options_.ids, id)) continue;
-    std::uint8_t ports[kMaxPortDepth];
-    const int depth = libusb_get_port_numbers(device, ports, kMaxPortDepth);
-    UsbLocation location{libusb_get_bus_number(device), {}};
-    if (depth > 0) location.ports.assign(ports, ports + depth);
-    present.push_back({libusb_ref_device(device), id, std::move(location)});
+    present.push_back({libusb_ref_device(device), id, locationOf(device)});
   }
   if (count >= 0) libusb_free_device_list(list, 1);
   return present;
@@ -320,6 +391,7 @@ Ch375Handle LibusbCh375::openDevice(int deviceIndex) {
     const auto reached = devicesForIndexes(std::move(locations), held)[static_cast<std::size_t>(deviceIndex)];
     const auto found = reached ? std::ranges::find(present, *reached, &Present::location) : present.end();
     const int error = found != present.end() ? openInto(*target, *found) : LIBUSB_ERROR_NOT_FOUND;
+    if (found == present.end()) logDiagnostic(LogLevel::Debug, kUsbArea, target->label + ": no machine to open");
     if (error != LIBUSB_ERROR_NOT_FOUND) problem = problemOf(error, *found);
     unref(present);
     if (error == LIBUSB_SUCCESS) return kFirstHandle + deviceIndex;
@@ -329,14 +401,20 @@ Ch375Handle LibusbCh375::openDevice(int deviceIndex) {
 }
 
 int LibusbCh375::openInto(Slot& slot, const Present& found) {
+  const std::string label = deviceLabel(slot.index, std::pair{found.id, found.location});
   libusb_device_handle* handle = nullptr;
   const int opened = libusb_open(found.device, &handle);
-  if (opened != LIBUSB_SUCCESS) return opened;
+  if (opened != LIBUSB_SUCCESS) {
+    logUsbFailure(LogLevel::Warning, label, "cannot be opened", opened);
+    return opened;
+  }
 
   std::vector<EndpointInfo> endpoints;
   int interfaceNumber = 0;
   libusb_config_descriptor* config = nullptr;
-  if (libusb_get_active_config_descriptor(found.device, &config) == LIBUSB_SUCCESS) {
+  if (const int described = libusb_get_active_config_descriptor(found.device, &config); described != LIBUSB_SUCCESS) {
+    logUsbFailure(LogLevel::Warning, label, "no configuration descriptor, the endpoints are guessed", described);
+  } else {
     if (config->bNumInterfaces > 0 && config->interface[0].num_altsetting > 0) {
       const libusb_interface_descriptor& interface = config->interface[0].altsetting[0];
       interfaceNumber = interface.bInterfaceNumber;
@@ -352,14 +430,19 @@ int LibusbCh375::openInto(Slot& slot, const Present& found) {
   // is set aside while the program holds the machine, and given back after.
   if (libusb_set_auto_detach_kernel_driver(handle, 1) == LIBUSB_ERROR_NOT_SUPPORTED &&
       libusb_kernel_driver_active(handle, interfaceNumber) == 1) {
-    libusb_detach_kernel_driver(handle, interfaceNumber);
+    const int detached = libusb_detach_kernel_driver(handle, interfaceNumber);
+    logUsbOutcome(detached, LogLevel::Info, label, "the kernel's driver set aside",
+                  "the kernel's driver not set aside");
   }
   const int claimed = libusb_claim_interface(handle, interfaceNumber);
   if (claimed != LIBUSB_SUCCESS) {
+    logUsbFailure(LogLevel::Warning, label, "its interface cannot be claimed", claimed);
     libusb_close(handle);
     return claimed;
   }
 
+  logDiagnostic(LogLevel::Info, kUsbArea, label + ": opened");
+  slot.label = label;
   slot.handle = handle;
   slot.interfaceNumber = interfaceNumber;
   slot.endpoints = ch375EndpointsOf(endpoints);
@@ -381,6 +464,8 @@ void LibusbCh375::closeSlot(Slot& slot) {
   libusb_release_interface(slot.handle, slot.interfaceNumber);
   libusb_close(slot.handle);
   slot.handle = nullptr;
+  logDiagnostic(LogLevel::Info, kUsbArea, slot.label + ": closed");
+  slot.label = deviceLabel(slot.index, std::nullopt);
   {
     std::lock_guard transfer(slot.transferMutex);
     slot.gaveUp = false;  // a machine opened again starts afresh
@@ -413,11 +498,14 @@ Ch375Result LibusbCh375::bulkTransfer(int deviceIndex, bool in, std::uint8_t* bu
   if (target == nullptr) return 0;
   std::lock_guard operation(target->operation);
   if (target->handle == nullptr) return 0;
-  const std::optional<int> transferred =
+  const BulkTransferOutcome outcome =
       qiru::bulkTransfer(target->handle, in ? target->endpoints.bulkIn : target->endpoints.bulkOut, buffer,
                          static_cast<int>(length), in ? target->readTimeoutMs : target->writeTimeoutMs);
-  if (!transferred) return 0;
-  length = static_cast<std::uint32_t>(*transferred);
+  if (!outcome.completed()) {
+    logUsbFailure(LogLevel::Warning, target->label, in ? "reading failed" : "writing failed", outcome.failure);
+    return 0;
+  }
+  length = static_cast<std::uint32_t>(outcome.transferred);
   return 1;
 }
 
@@ -435,7 +523,9 @@ Ch375Result LibusbCh375::resetDevice(int deviceIndex) {
     receiving = target->inFlight;
   }
   if (receiving) stopInterruptTransfer(*target);
-  const bool reset = libusb_reset_device(target->handle) == LIBUSB_SUCCESS;
+  const int resetResult = libusb_reset_device(target->handle);
+  logUsbOutcome(resetResult, LogLevel::Debug, target->label, "reset", "reset failed");
+  const bool reset = resetResult == LIBUSB_SUCCESS;
   if (receiving) {
     std::lock_guard transfer(target->transferMutex);
     target->stopRequested = false;
@@ -461,10 +551,17 @@ Ch375Result LibusbCh375::setIntRoutine(int deviceIndex, Ch375InterruptRoutine ro
   }
   std::lock_guard lock(target->transferMutex);
   // Keys lost for good stay lost until the machine is opened again.
-  if (target->gaveUp) return 0;
+  if (target->gaveUp) {
+    logDiagnostic(LogLevel::Warning, kUsbArea,
+                  target->label + ": no interrupt routine: its key reports were given up until it arrives again");
+    return 0;
+  }
   if (target->inFlight) return 1;
   if (target->interrupt == nullptr) target->interrupt = libusb_alloc_transfer(0);
-  if (target->interrupt == nullptr) return 0;
+  if (target->interrupt == nullptr) {
+    logUsbFailure(LogLevel::Error, target->label, "no interrupt transfer", LIBUSB_ERROR_NO_MEM);
+    return 0;
+  }
   target->interruptBuffer.assign(target->endpoints.interruptPacketBytes, 0);
   libusb_fill_interrupt_transfer(target->interrupt, target->handle, target->endpoints.interruptIn,
                                  target->interruptBuffer.data(), static_cast<int>(target->interruptBuffer.size()),
@@ -509,7 +606,11 @@ struct LibusbCh375::HotplugCallback {
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(device, &descriptor) == LIBUSB_SUCCESS &&
         isMachineId(library.options_.ids, {descriptor.idVendor, descriptor.idProduct})) {
-      library.notices_.post(event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED ? kCh375DeviceArrived : kCh375DeviceRemoved);
+      const bool arrived = event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED;
+      logDiagnostic(LogLevel::Info, kUsbArea,
+                    "machine " + formatUsbId({descriptor.idVendor, descriptor.idProduct}) + " at " +
+                        describeLocation(locationOf(device)) + (arrived ? " plugged in" : " unplugged"));
+      library.notices_.post(arrived ? kCh375DeviceArrived : kCh375DeviceRemoved);
     }
     return 0;  // stay registered
   }
@@ -518,7 +619,10 @@ struct LibusbCh375::HotplugCallback {
 bool LibusbCh375::ensureHotplug() {
   std::lock_guard lock(hotplugMutex_);
   if (hotplugRegistered_) return true;
-  if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) return false;
+  if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) == 0) {
+    logDiagnostic(LogLevel::Error, kUsbArea, "libusb cannot watch plugging on this system: no plug notices");
+    return false;
+  }
   // Every device is watched and the machines picked out in the callback:
   // libusb filters on one vendor and product only.
   const int registered = libusb_hotplug_register_callback(
@@ -527,6 +631,7 @@ bool LibusbCh375::ensureHotplug() {
       LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
       HotplugCallback::run, this, &hotplugHandle_);
   hotplugRegistered_ = registered == LIBUSB_SUCCESS;
+  if (!hotplugRegistered_) logUsbFailure(LogLevel::Error, "libusb", "plug notices cannot be watched", registered);
   return hotplugRegistered_;
 }
 

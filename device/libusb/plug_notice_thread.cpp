@@ -1,6 +1,10 @@
 #include "device/libusb/plug_notice_thread.h"
 
+#include <string>
 #include <utility>
+
+#include "device/ch375_library.h"
+#include "support/diagnostics_log.h"
 
 namespace qiru {
 
@@ -33,6 +37,7 @@ void PlugNoticeThread::run() {
     const std::uint32_t status = pending_.front();
     pending_.pop_front();
     lock.unlock();
+    logDiagnostic(LogLevel::Debug, "usb", "plug notice \"" + std::string(plugStatusName(status)) + "\" handed on");
     deliver_(status);
     lock.lock();
   }

@@ -53,6 +53,33 @@ TEST(AutoplayTest, TwoBotsPlayARaceToTheResult) {
   EXPECT_TRUE(run.out.contains(QStringLiteral("标签_结果=本局红方获胜！"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("标签_红方成绩=20"))) << "the faster bot keys all 20 entries";
   EXPECT_TRUE(QFile::exists(screenshot));
+  EXPECT_FALSE(run.err.contains(QStringLiteral(" info program: "))) << "the log stays off standard error";
+}
+
+// --verbose: the diagnostics log's lines on standard error, from the start
+// line to the end line, with the machines' and the history's between.
+TEST(AutoplayTest, VerboseWritesTheDiagnosticsLogToStandardError) {
+  QTemporaryDir home;
+  QFile damaged(home.path() + QStringLiteral("/damaged.sqlite3"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray(4096, 'x'));
+  damaged.close();
+  const Finished run = autoplay(home,
+                                {QStringLiteral("--verbose"), QStringLiteral("--bank"), home.path() + QStringLiteral("/bank"),
+                                 QStringLiteral("--material"), kSingleSyllables, QStringLiteral("--mode"),
+                                 QStringLiteral("1"), QStringLiteral("--entries"), QStringLiteral("2"),
+                                 QStringLiteral("--red"), QStringLiteral("cpm=900"), QStringLiteral("--history"),
+                                 damaged.fileName()},
+                                60000);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  for (const QString& line : {QStringLiteral(" info program: qiru-pk 0.1 started --autoplay --verbose"),
+                              QStringLiteral(" info machine: machine 1: connected"),
+                              QStringLiteral(" error history: ") + damaged.fileName() +
+                                  QStringLiteral(": damaged (SQLite: file is not a database)"),
+                              QStringLiteral(" info program: qiru-pk ended with status 0")}) {
+    EXPECT_TRUE(run.err.contains(line)) << line.toStdString() << "\n" << run.err.toStdString();
+  }
 }
 
 TEST(AutoplayTest, AMatchThatCannotStartIsExplained) {

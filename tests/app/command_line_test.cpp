@@ -14,6 +14,14 @@ TEST(CommandLineTest, DefaultIsAutoAgainstTheSimulatedMachine2) {
   EXPECT_TRUE(parsed.options.usbIds.empty());
   EXPECT_FALSE(parsed.options.blue);
   EXPECT_FALSE(parsed.options.bank);
+  EXPECT_FALSE(parsed.options.verbose);
+}
+
+TEST(CommandLineTest, VerboseGoesWithAnyOtherOptions) {
+  const ParsedCommandLine parsed = parseCommandLine({"--machines", "keyboard", "--verbose", "--mode", "2"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.verbose);
+  EXPECT_EQ(parsed.options.machines, MachineSource::Keyboard);
 }
 
 TEST(CommandLineTest, MachineSources) {

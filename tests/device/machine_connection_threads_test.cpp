@@ -12,6 +12,7 @@
 
 #include "device/reader_threads.h"
 #include "support/headless_messages.h"
+#include "tests/support/captured_diagnostics.h"
 #include "tests/device/chord_keys.h"
 #include "tests/device/recording_labels.h"
 #include "tests/device/report_bytes.h"
@@ -171,6 +172,41 @@ TEST(MachineConnection, FailingLinkCheckShowsTheLastCode) {
     rig.reportIn(kRedSide);
     EXPECT_EQ(rig.machines.machineNumber(kRedSide), kMachine1Number) << "keys still arrive";
   }
+}
+
+// What a maintainer reads in the diagnostics log of a machine's life: each
+// link check's outcome, the connection, a run of reports dropped from a
+// full queue (once when it begins, once with the count when the reader has
+// caught up) and the unplug. Machine 1 answers the test frame short;
+// machine 2 answers.
+TEST(MachineConnection, TellsTheDiagnosticsLogOfLinkChecksDroppedReportsAndUnplugs) {
+  testing::CapturedDiagnostics diagnostics(LogLevel::Info);
+  ConnectionRig rig;
+  rig.attach(0, kMachine1Number)->setReplyFault(ReplyFault::SixBytes);
+  rig.attach(1, kMachine2Number);
+  rig.machines.initialise();
+  // Nobody reads machine 1's queue: five reports more than it holds.
+  for (int i = 0; i < kDefaultReportQueueCapacity + 5; ++i) {
+    rig.library.sendKeys(0, rig.clock.nowMs(), keysOf(i % 2 == 0 ? "A:" : ""));
+    rig.waitMs(1);
+  }
+  KeyReport report{};
+  while (rig.machines.queue(kRedSide).take(report)) report = {};
+  rig.library.sendKeys(0, rig.clock.nowMs(), keysOf(""));
+  rig.waitMs(1);
+  rig.library.unplug(0);
+  rig.waitMs(1000);
+
+  EXPECT_EQ(diagnostics.linesOf("link"),
+            (Log{"warning link: device 0: link check failed after 3 tests: a reply of the wrong length (code 2)",
+                 "info link: device 1: link check passed after 1 test: the machine answers (code 0)"}));
+  EXPECT_EQ(diagnostics.linesOf("machine"),
+            (Log{"warning machine: machine 1: connected, but it fails the link check (a reply of the wrong length):"
+                 " kept open",
+                 "info machine: machine 2: connected",
+                 "warning machine: machine 1: its report queue is full: reports are dropped until its reader catches up",
+                 "warning machine: machine 1: 5 reports were dropped before its reader caught up",
+                 "warning machine: machine 1: unplugged or gone: closed, its side reset"}));
 }
 
 TEST(MachineConnection, PlugMonitorsThatCannotBeInstalledAreReported) {

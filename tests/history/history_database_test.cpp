@@ -14,6 +14,7 @@
 #include "support/headless_messages.h"
 #include "tests/history/round_builder.h"
 #include "tests/materials/temp_folder.h"
+#include "tests/support/captured_diagnostics.h"
 
 namespace qiru {
 namespace {
@@ -237,6 +238,53 @@ TEST_F(HistoryWriterTest, ADamagedFileIsToldOnceAndTheRoundsAreDropped) {
   EXPECT_NE(messages.records()[0].request.text.find("已损坏"), std::string::npos);
   EXPECT_NE(messages.records()[0].request.text.find(file.string()), std::string::npos);
   EXPECT_EQ(readBytes(file), before);
+}
+
+// A maintainer reads in the diagnostics log what the player's box said, in
+// SQLite's own words, and that the rounds after it were not kept.
+TEST_F(HistoryWriterTest, ItsProblemsReachTheDiagnosticsLogInSQLitesWords) {
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    const char* problem;
+    const char* why;
+  } cases[] = {
+      {"not SQLite",
+       [](const std::filesystem::path& f) {
+         std::filesystem::create_directories(f.parent_path());
+         kUntouchable[0].make(f);
+       },
+       "damaged", "file is not a database"},
+      {"a newer version's",
+       [](const std::filesystem::path& f) {
+         std::filesystem::create_directories(f.parent_path());
+         sqliteWith(f, "PRAGMA user_version = 99;");
+       },
+       "written by a newer version", "schema version 99, this program writes 2"},
+      {"a folder of its name", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+       "cannot open", "unable to open database file"},
+      {"a file where its folder should be",
+       [](const std::filesystem::path& f) { std::ofstream(f.parent_path()) << "x"; }, "cannot create",
+       "unable to open database file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder place;
+    // In a folder that the last case makes a file.
+    const std::filesystem::path history = place.path() / "data" / "history.sqlite3";
+    c.make(history);
+    testing::CapturedDiagnostics diagnostics(LogLevel::Info);
+    {
+      HistoryWriter writer(history, nullptr);
+      writer.submit(timedRound());
+      writer.flush();
+    }
+    EXPECT_EQ(diagnostics.linesOf("history"),
+              (std::vector<std::string>{"error history: " + history.string() + ": " + c.problem + " (SQLite: " +
+                                            c.why + "); no more rounds are kept",
+                                        "info history: a round was not kept, for the earlier problem with " +
+                                            history.string() + ": " + c.problem}));
+  }
 }
 
 }  // namespace

@@ -1,19 +1,13 @@
 #include "tools/qiru_steno/bank_arguments.h"
 
 #include "app/bank_location.h"
+#include "materials/data_folders.h"
 #include "materials/utf8_path.h"
 
 namespace qiru::cli {
 namespace {
 
 constexpr std::string_view kBankOption = "--bank";
-
-// The folder of the running program, as qiru-pk finds its own.
-std::filesystem::path programFolder() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path(error) : self.parent_path();
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ BankArguments parseBankArguments(const std::vector<std::string>& args) {
     bank = pathFromUtf8(args[++i]);
   }
   parsed.rest.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  app::BankPlaces places = app::installedBankPlaces(programFolder());
+  app::BankPlaces places = app::installedBankPlaces(runningProgramFolder());
   places.override = bank;
   parsed.bank = app::chooseBankFolder(places);
   if (!bank) app::prepareBankFolder(places, parsed.bank);

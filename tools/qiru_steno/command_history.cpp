@@ -6,6 +6,7 @@
 #include "history/history_database.h"
 #include "history/history_listing.h"
 #include "history/history_location.h"
+#include "materials/data_folders.h"
 #include "materials/utf8_path.h"
 #include "tools/qiru_steno/command.h"
 

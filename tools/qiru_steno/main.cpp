@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/diagnostics_setup.h"
 #include "tools/qiru_steno/command.h"
 #include "tools/qiru_steno/program_arguments.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 using qiru::cli::Command;
 
+constexpr std::string_view kProgramName = "qiru-steno";
+
 const Command* const kCommands[] = {
     &qiru::cli::kDecodeCommand,
     &qiru::cli::kCheckCommand,
@@ -37,8 +40,11 @@ const Command* const kCommands[] = {
 
 void printHelp(std::ostream& out) {
   out << "qiru-steno: stenotype tools of qiru-pk\n\n"
-         "usage: qiru-steno COMMAND [ARGUMENTS...]\n"
+         "usage: qiru-steno [--verbose] COMMAND [ARGUMENTS...]\n"
          "       qiru-steno --help\n\n"
+         "  --verbose   also write the diagnostics log to standard error, every line of it\n"
+         "              (with any command; QIRU_LOG=debug|info|warning|error|off chooses\n"
+         "              the level of both, the log file's and standard error's)\n\n"
          "commands:\n";
   for (const Command* command : kCommands) {
     out << "  " << command->synopsis << "\n";
@@ -53,10 +59,7 @@ void printHelp(std::ostream& out) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args = qiru::cli::programArguments(argc, argv);
+int runCommand(const std::vector<std::string>& args) {
   if (args.empty()) {
     printHelp(std::cerr);
     return qiru::cli::kUsageError;
@@ -78,4 +81,16 @@ int main(int argc, char** argv) {
   std::cerr << "qiru-steno: unknown command \"" << args[0]
             << "\"; run \"qiru-steno --help\" for the list of commands\n";
   return qiru::cli::kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args = qiru::cli::programArguments(argc, argv);
+  // --verbose goes with any command, before or after its name.
+  const bool verbose = qiru::app::takeVerboseOption(args);
+  const auto log = qiru::app::openProgramDiagnostics(kProgramName, verbose, args, std::cerr);
+  const int status = runCommand(args);
+  qiru::app::noteProgramEnd(kProgramName, status);
+  return status;
 }

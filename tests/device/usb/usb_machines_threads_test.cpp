@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "tests/device/chord_keys.h"
 #include "tests/device/report_bytes.h"
 #include "tests/device/usb/fake_ch375_usb.h"
+#include "tests/support/captured_diagnostics.h"
 #include "tests/support/without_file_powers.h"
 #include "tests/input/letters_only_scheme.h"
 #include "tests/materials/temp_folder.h"
@@ -248,6 +250,57 @@ TEST_F(UsbMachines, AStalledInterruptEndpointIsClearedAndReportsGoOn) {
   EXPECT_TRUE(eventually([&] { return reports == 1; }));
   EXPECT_GE(machine.haltsCleared(), 1);
   library.closeDevice(0);
+}
+
+// USB faults reach the diagnostics log under libusb's own names: a bus error
+// and a stall on the interrupt endpoint (each sent again), a machine the
+// user may not open, and the transfers given up after a long run of errors.
+TEST_F(UsbMachines, UsbFaultsReachTheDiagnosticsLogUnderLibusbsNames) {
+  testing::CapturedDiagnostics diagnostics(LogLevel::Info);
+  FakeCh375Usb& machine = openCountingMachine();
+  LibusbCh375& library = *usb;
+  machine.garbleInterrupts(1);
+  machine.send(reportBytes("07 FE FF FF FF 39 30 00"));
+  ASSERT_TRUE(eventually([&] { return reportsReceived == 1; }));
+  machine.haltInterruptEndpoint();
+  machine.send(reportBytes("07 FF FF FF FF 39 30 00"));
+  ASSERT_TRUE(eventually([&] { return reportsReceived == 2; }));
+
+  FakeCh375Usb& forbidden = bus.plugIn({.bus = 1, .port = 4, .address = 9});
+  bus.forbid(forbidden);
+  {
+    const WithoutFilePowers asDesktopUser;
+    EXPECT_EQ(library.openDevice(1), kCh375InvalidHandle);
+  }
+
+  machine.garbleInterrupts(kMaxFailedInterruptTransfers);
+  machine.send(reportBytes("07 FE FF FF FF 39 30 00"));
+  const std::string gaveUp = "error usb: device 0 (1a86:5537 at 1-2): 16 interrupt transfers in a row failed: its key"
+                             " reports are given up until it arrives again; the last: LIBUSB_TRANSFER_ERROR";
+  ASSERT_TRUE(eventually([&] { return std::ranges::count(diagnostics.linesOf("usb"), gaveUp) == 1; }));
+  library.closeDevice(0);
+
+  const std::vector<std::string> lines = diagnostics.linesOf("usb");
+  const struct {
+    std::string line;
+    int times;
+  } expected[] = {
+      {"info usb: device 0 (1a86:5537 at 1-2): opened", 1},
+      // The single bus error, and the first of the long run.
+      {"warning usb: device 0 (1a86:5537 at 1-2): interrupt transfer 1 in a row failed, sent again in 1 ms:"
+       " LIBUSB_TRANSFER_ERROR",
+       2},
+      {"warning usb: device 0 (1a86:5537 at 1-2): interrupt transfer 1 in a row failed, sent again in 1 ms:"
+       " LIBUSB_TRANSFER_STALL",
+       1},
+      {"info usb: device 0 (1a86:5537 at 1-2): the stalled interrupt endpoint's halt cleared", 1},
+      {"warning usb: device 1 (1a86:5537 at 1-4): cannot be opened: LIBUSB_ERROR_ACCESS", 1},
+      {"warning usb: device 0 (1a86:5537 at 1-2): interrupt transfer 15 in a row failed, sent again in 250 ms:"
+       " LIBUSB_TRANSFER_ERROR",
+       1},
+      {"info usb: device 0 (1a86:5537 at 1-2): closed", 1},
+  };
+  for (const auto& each : expected) EXPECT_EQ(std::ranges::count(lines, each.line), each.times) << each.line;
 }
 
 // Packets of any length: the routine reads a whole block, and its byte 0
