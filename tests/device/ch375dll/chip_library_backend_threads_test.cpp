@@ -22,6 +22,7 @@
 #include "tests/device/chord_keys.h"
 #include "tests/device/recording_labels.h"
 #include "tests/device/virtual_rig.h"
+#include "tests/support/captured_diagnostics.h"
 
 namespace qiru {
 namespace {
@@ -40,11 +41,17 @@ TEST(ChipLibrary, ThatCannotBeUsedIsToldInOneBoxNamingTheFile) {
       {L"no such folder\\CH375DLL.DLL", ch375DllMissingText()},
       {testing::kLackingStandInFile, ch375DllLacksFunctionText("CH375SetIntRoutine")},
   };
+  testing::CapturedDiagnostics diagnostics;
   for (const Case& c : cases) {
     const Ch375DllOpen opened = Ch375DllLibrary::open(c.file);
     EXPECT_FALSE(opened.library);
     EXPECT_EQ(opened.failure, c.failure);
   }
+  // The maintainer's side of the same: which file, and what was wrong.
+  const std::vector<std::string> lines = diagnostics.linesOf("ch375dll");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("error ch375dll: CH375DLL.DLL cannot be loaded (system error ")) << lines[0];
+  EXPECT_EQ(lines[1], "error ch375dll: CH375DLL.DLL has no function CH375SetIntRoutine: refused");
   EXPECT_NE(ch375DllMissingText().find("CH375DLL.DLL"), std::string::npos);
   EXPECT_NE(ch375DllMissingText().find("请安装"), std::string::npos) << "says what to install";
   EXPECT_NE(ch375DllLacksFunctionText("CH375SetIntRoutine").find("CH375SetIntRoutine"), std::string::npos);
@@ -84,6 +91,23 @@ struct BackendRig : testing::VirtualRig {
     return out.str();
   }
 };
+
+// The chip library says no more than that a call failed: the log names the
+// call and the device.
+TEST(ChipLibrary, FailedCallsReachTheDiagnosticsLog) {
+  testing::CapturedDiagnostics diagnostics(LogLevel::Info);
+  BackendRig rig(true);
+  ASSERT_TRUE(rig.chip);
+  std::uint8_t bytes[8] = {};
+  std::uint32_t length = sizeof bytes;
+  EXPECT_EQ(rig.chip->writeData(1, bytes, length), 0) << "no machine at device 1";
+  EXPECT_EQ(rig.chip->readData(1, bytes, length), 0);
+  const std::vector<std::string> lines = diagnostics.linesOf("ch375dll");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "info ch375dll: CH375DLL.DLL loaded");
+  EXPECT_TRUE(lines[1].starts_with("warning ch375dll: device 1: CH375WriteData failed (system error ")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("warning ch375dll: device 1: CH375ReadData failed (system error ")) << lines[2];
+}
 
 using Scenario = void (*)(BackendRig& rig);
 
